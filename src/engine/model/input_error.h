@@ -1,0 +1,14 @@
+#pragma once
+// The one kind of failure that travels inside the engine: an input the run
+// cannot use. It carries one plain sentence naming the file, the line and
+// the value; run_analysis writes it out, closes the files and returns 1.
+#include <stdexcept>
+#include <string>
+
+namespace korvu {
+
+struct input_error : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace korvu
