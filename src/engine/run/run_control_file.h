@@ -1,0 +1,13 @@
+#pragma once
+#include "engine/format/free_reader.h"
+#include "engine/model/state.h"
+
+namespace korvu {
+
+// names.dat: the version text and the four paths (console fallback included).
+void read_run_control_file(engine_state& s);
+
+// The CPT data file: a count record, then depth and cone resistance per point.
+void read_cpt_data_file(engine_state& s, input_file& in);
+
+}  // namespace korvu
