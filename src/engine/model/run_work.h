@@ -9,6 +9,17 @@ namespace korvu {
 
 struct run_work {
   int reserved_;  // placeholder until the first routine keeps a value here
+
+  // Pile values as the input data file gave them, kept for the input echo
+  // and the derived pile values (the records hold converted forms).
+  double total_length_as_read;    // ft / m: total pile length TL
+  double batter_degrees_as_read;  // degrees
+  double outer_diameter_as_read;  // in / mm, before the non-circular rule
+  double tip_area_as_read;        // in2 / m2, before the English division by 144
+  double pile_perimeter;          // in / mm; 0 for a circular pile
+  // Texts of the input echo that keep their contents between calls.
+  fixed_text<3> unit_modulus;     // "PSI" / "KPA"
+  fixed_text<4> soil_type_label;  // "SAND", "CLAY", "SILT"
 };
 
 }  // namespace korvu
