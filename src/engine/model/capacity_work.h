@@ -8,6 +8,9 @@
 namespace korvu {
 
 struct capacity_work {
+  // Common side-resistance steps (FHWA keeps its own copies).
+  array1<double, max_nodes> node_max_friction;  // ksf / kPa: limit of node k
+  array1<double, max_nodes> increment_limit;    // kips / kN: limit of the increment ending at k
   int reserved_;  // placeholder until the first routine keeps a value here
 };
 
