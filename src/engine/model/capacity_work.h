@@ -27,6 +27,19 @@ struct capacity_work {
   // Common side-resistance steps (FHWA keeps its own copies).
   array1<double, max_nodes> node_max_friction;  // ksf / kPa: limit of node k
   array1<double, max_nodes> increment_limit;    // kips / kN: limit of the increment ending at k
+  // FHWA side resistance: its own pair and node arrays, and the last adhesion factor read.
+  pair_real fhwa_unit_friction_pair;        // ksf / kPa
+  node_real fhwa_node_max_friction;         // ksf / kPa: limit of node k
+  node_real fhwa_segment_resistance;        // kips / kN: increment ending at node k
+  node_real fhwa_segment_max_resistance;    // kips / kN: its limit
+  double adhesion_factor;                   // -: result of the last adhesion chart
+  // Revised Lambda: means over the depth of each node and per-sublayer integrals.
+  node_real lambda_mean_stress;             // ksf / kPa
+  node_real lambda_mean_cohesion;           // ksf / kPa
+  node_real lambda_node_max_friction;       // ksf / kPa: limit of node k
+  sublayer_real lambda_equivalent_cohesion; // ksf / kPa: su, or K sigma' tan(phi) in sand
+  sublayer_real lambda_stress_integral;     // ksf-ft / kPa-m
+  sublayer_real lambda_cohesion_integral;   // ksf-ft / kPa-m
   int reserved_;  // placeholder until the first routine keeps a value here
 };
 
