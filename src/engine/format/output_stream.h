@@ -5,6 +5,7 @@
 // neither is closed and swallows nothing: writing to it is a no-op.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace korvu {
 
@@ -14,7 +15,9 @@ struct output_stream {
   bool owns_file;  // close `file` on close_stream (not for stdout)
 };
 
-inline bool is_open(const output_stream& out) { return out.file != nullptr || out.capture != nullptr; }
+inline bool is_open(const output_stream& out) {
+  return out.file != nullptr || out.capture != nullptr;
+}
 
 // Writes raw bytes (already formatted records) to the stream.
 void put_text(output_stream& out, std::string_view text);
@@ -22,8 +25,9 @@ void put_text(output_stream& out, std::string_view text);
 // Closes the file if the stream owns it and leaves the stream closed.
 void close_stream(output_stream& out);
 
-// Opens `path` for writing from its start (an existing file is truncated).
-// Returns false when the file cannot be opened.
+// Opens `path` (trailing blanks removed) for writing from its start, in
+// binary mode (an existing file is truncated). Returns false when the file
+// cannot be opened.
 bool open_output_file(output_stream& out, const std::string& path);
 
 }  // namespace korvu

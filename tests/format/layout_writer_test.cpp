@@ -1,0 +1,365 @@
+#include "engine/format/layout_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace korvu {
+namespace {
+
+// The records `lines`, each ended with CR LF.
+std::string records(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+struct layout_case {
+  const char* name;
+  const char* layout;
+  std::vector<layout_value> values;
+  std::string expected;
+};
+
+TEST(LayoutWriter, WritesRecordsAsTheLayoutSays) {
+  const std::vector<layout_case> cases = {
+      {"banner with rules, text value and trailing slashes",
+       "(5X, 73('='), /, /, 20X, '  KORVU for Windows, Version ', A12, /, /)",
+       {std::string_view("2.1")},
+       records({blanks(5) + std::string(73, '='), "",
+                blanks(20) + "  KORVU for Windows, Version " + blanks(9) + "2.1", "", ""})},
+      {"three leading slashes give three empty records",
+       "(/, /, /, 10X, 'TITLE')",
+       {},
+       records({"", "", "", blanks(10) + "TITLE"})},
+      {"a closing slash gives one empty record", "(1X, 'A', /)", {}, records({" A", ""})},
+      {"two slashes between texts leave one empty record",
+       "('A', /, /, 'B')",
+       {},
+       records({"A", "", "B"})},
+      {"slashes need no commas", "('A'//'B'/)", {}, records({"A", "", "B", ""})},
+      {"an empty layout writes one empty record", "()", {}, records({""})},
+      {"page mark in column 1",
+       "(/, '1', /, 10X, 21('*'))",
+       {},
+       records({"", "1", blanks(10) + std::string(21, '*')})},
+      {"quoted text keeps its blanks; '' is one quote",
+       "('  IT''S  ', 'X')",
+       {},
+       records({"  IT'S  X"})},
+      {"TRn moves like nX", "(TR3, 'A', 2X, 'B')", {}, records({"   A  B"})},
+      {"positioning at the end adds no blanks", "('A', 5X)", {}, records({"A"})},
+      {"repeat count of a data descriptor",
+       "(E17.4, 3E16.4)",
+       {1.0, -2.5, 0.0, 1.0E-4},
+       records({"       0.1000E+01     -0.2500E+01      0.0000E+00      0.1000E-03"})},
+      {"repeat count 2E10.3",
+       "(2E10.3)",
+       {29000000.0, -0.00012345},
+       records({" 0.290E+08-0.123E-03"})},
+      {"date line with I2.2",
+       "(15X, 'Date:  January ', I2.2, ', ', I4, 5X, 'Time:  ', I2.2, ':', I2.2, ':', I2.2)",
+       {5, 2026, 9, 3, 0},
+       records({blanks(15) + "Date:  January 05, 2026     Time:  09:03:00"})},
+      {"curve record",
+       "(8X, I5, I11, E16.4)",
+       {3, 10, 12.5},
+       records({blanks(8) + "    3         10      0.1250E+02"})},
+      {"A writes the value at its own length, trailing blanks included",
+       "(5X, 'Name : ', A, A)",
+       {std::string_view("report  "), std::string_view(".out")},
+       records({"     Name : report  .out"})},
+      {"Aw right-justifies a shorter value and cuts a longer one",
+       "(A7, '|', A2)",
+       {std::string_view("FT."), std::string_view("abc")},
+       records({"    FT.|ab"})},
+      {"an overflowing field leaves the others alone",
+       "(F8.1, 1X, A3, F8.1)",
+       {1000000.0, std::string_view("FT."), 100000.0},
+       records({"******** FT.100000.0"})},
+      {"stop at the first data descriptor without a value",
+       "(10X, 'DEPTH ', F10.2, 1X, A3, /, 'NEXT')",
+       {},
+       records({blanks(10) + "DEPTH "})},
+      {"stop after the last value: positioning before it is not written",
+       "(10X, 'DEPTH ', F10.2, 1X, A3, /, 'NEXT')",
+       {5.0},
+       records({blanks(10) + "DEPTH       5.00"})},
+      {"stop in the second record", "('A', I4, /, 'B', I4, 'C')", {7}, records({"A   7", "B"})},
+      {"stop inside a repeated group", "(3(I3, ','))", {1, 2}, records({"  1,  2,"})},
+      {"nested groups", "(2('<', 2('-'), '>'))", {}, records({"<--><-->"})},
+  };
+  for (const layout_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(format_layout(c.layout, c.values), c.expected);
+  }
+}
+
+TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
+  std::string captured;
+  output_stream out{nullptr, &captured, false};
+  write_layout(out, "(5X, 'VALUE =', F10.2, 1X, A3)", {12.345, std::string_view("FT.")});
+  write_list(out, {3, 25, 1, 4});
+  write_list(out);
+  const std::vector<layout_value> values = {42};
+  write_layout(out, "(I4)", values);
+  EXPECT_EQ(captured,
+            records({"     VALUE =     12.35 FT.",
+                     blanks(11) + "3" + blanks(10) + "25" + blanks(11) + "1" + blanks(11) + "4", "",
+                     "  42"}));
+}
+
+TEST(LayoutWriter, ListRecordsAreI12Fields) {
+  struct list_case {
+    std::initializer_list<int> values;
+    std::string expected;
+  };
+  const std::vector<list_case> cases = {
+      {{-1, 0}, blanks(10) + "-1" + blanks(11) + "0\r\n"},
+      {{7}, blanks(11) + "7\r\n"},
+      {{}, "\r\n"},
+      {{std::numeric_limits<int>::min()}, " -2147483648\r\n"},
+  };
+  for (const list_case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(format_list(c.values), c.expected);
+  }
+}
+
+TEST(LayoutWriter, MalformedLayoutsAndWrongValuesAreProgrammingErrors) {
+  struct bad_case {
+    const char* layout;
+    std::vector<layout_value> values;
+  };
+  const std::vector<bad_case> cases = {
+      {"5X, 'A'", {}},   {"(5X 'A')", {}},   {"(5X, )", {}},
+      {"(, 5X)", {}},    {"(Q5)", {}},       {"(F10)", {1.0}},
+      {"(F10.)", {1.0}}, {"(E10.0)", {1.0}}, {"(I2.3)", {1}},
+      {"(I)", {1}},      {"(A0)", {}},       {"(0X)", {}},
+      {"(X)", {}},       {"(TR)", {}},       {"(TR0)", {}},
+      {"('abc)", {}},    {"(5X, 'A'))", {}}, {"((5X)", {}},
+      {"(3())", {}},     {"(3'a')", {}},     {"(3/)", {}},
+      {"(5x)", {}},      {"(f8.2)", {1.0}},  {"(E10.3E2)", {1.0}},
+      {"(I4)", {1.5}},   {"(F8.2)", {3}},    {"(E10.3)", {std::string_view("x")}},
+      {"(A)", {3}},      {"(A3)", {2.0}},    {"(I4)", {1, 2}},
+      {"('A')", {1}},
+  };
+  for (const bad_case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    EXPECT_THROW(format_layout(c.layout, c.values), std::logic_error);
+  }
+  // The writer writes nothing of a call that fails.
+  std::string captured;
+  output_stream out{nullptr, &captured, false};
+  EXPECT_THROW(write_layout(out, "('TEXT', I4)", {1.0}), std::logic_error);
+  EXPECT_EQ(captured, "");
+}
+
+struct real_case {
+  double value;
+  int width;
+  int digits;
+  const char* expected;
+};
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+TEST(LayoutWriter, FixedPoint) {
+  const std::vector<real_case> cases = {
+      {0.125, 7, 2, "   0.12"},  // exact tie: to the even digit
+      {0.375, 7, 2, "   0.38"},  // exact tie: to the even digit
+      {2.5, 3, 0, " 2."},        // tie, no decimals
+      {3.5, 3, 0, " 4."},
+      {1.005, 5, 2, " 1.00"},              // stored below the tie
+      {2.675, 5, 2, " 2.67"},              // stored below the tie
+      {0.145, 5, 2, " 0.14"},              // stored below the tie
+      {1.015, 5, 2, " 1.01"},              // stored below the tie
+      {1.125000000000001, 5, 2, " 1.13"},  // just above the tie
+      {-0.001, 7, 2, "  -0.00"},           // negative, rounds to zero: keeps its sign
+      {-0.0, 7, 2, "   0.00"},             // negative zero: no sign
+      {0.0, 4, 2, "0.00"},
+      {0.0, 3, 2, ".00"},
+      {1000000.0, 8, 1, "********"},  // needs nine columns
+      {100000.0, 8, 1, "100000.0"},   // just fits
+      {-99999.0, 8, 1, "-99999.0"},   // just fits with its sign
+      {12345.678, 7, 2, "*******"},
+      {99.996, 5, 2, "*****"},  // rounding carries into a sixth column
+      {99.994, 5, 2, "99.99"},
+      {0.5, 3, 2, ".50"},  // no room for the 0
+      {-0.5, 4, 2, "-.50"},
+      {-0.5, 5, 2, "-0.50"},
+      {0.5, 2, 2, "**"},
+      {0.3, 2, 0, "0."},  // with no decimals the 0 is the only digit
+      {0.3, 1, 0, "*"},
+      {-0.3, 3, 0, "-0."},
+      {0.996, 4, 2, "1.00"},
+      {-12.0, 6, 2, "-12.00"},
+      {1.0E300, 10, 2, "**********"},
+      {5.0E-324, 6, 2, "  0.00"},
+      {nan, 7, 2, "    NaN"},
+      {nan, 2, 1, "**"},
+      {inf, 8, 2, "Infinity"},
+      {inf, 7, 2, "*******"},
+      {-inf, 10, 2, " -Infinity"},
+      {-inf, 8, 2, "********"},
+  };
+  for (const real_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " in F" << c.width << '.' << c.digits);
+    EXPECT_EQ(format_fixed(c.value, c.width, c.digits), c.expected);
+  }
+}
+
+TEST(LayoutWriter, ExponentForm) {
+  const std::vector<real_case> cases = {
+      {29000000.0, 10, 3, " 0.290E+08"},
+      {9999999.0, 9, 2, " 0.10E+08"},  // rounding carries into the exponent
+      {9.9996, 10, 3, " 0.100E+02"},
+      {-0.00012345, 10, 3, "-0.123E-03"},
+      {0.0, 10, 3, " 0.000E+00"},
+      {-0.0, 10, 3, " 0.000E+00"},
+      {0.125, 9, 2, " 0.12E+00"},  // exact tie: to the even digit
+      {0.375, 9, 2, " 0.38E+00"},
+      {1.0, 9, 2, " 0.10E+01"},
+      {-1.0, 9, 2, "-0.10E+01"},
+      {-1.0, 8, 2, "-.10E+01"},  // no room for the 0
+      {1.0, 7, 2, ".10E+01"},
+      {1.0, 6, 2, "******"},
+      {1.0, 5, 1, "*****"},
+      {0.5, 7, 1, "0.5E+00"},
+      {0.5, 6, 1, ".5E+00"},
+      {1.0E+100, 10, 3, " 0.100+101"},  // three-digit exponents drop the E
+      {1.0E+99, 10, 3, " 0.100+100"},
+      {9.99E+99, 9, 2, " 0.10+101"},
+      {1.0E-99, 10, 3, " 0.100E-98"},
+      {1.0E-100, 10, 3, " 0.100E-99"},
+      {1.0E-101, 10, 3, " 0.100-100"},
+      {-1.0E-101, 10, 3, "-0.100-100"},
+      {5.0E-324, 10, 3, " 0.494-323"},
+      {1.7976931348623157E308, 16, 4, "      0.1798+309"},
+      {123456.0, 23, 4, "             0.1235E+06"},
+      {nan, 10, 3, "       NaN"},
+      {-inf, 10, 3, " -Infinity"},
+      {inf, 7, 3, "*******"},
+  };
+  for (const real_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.value << " in E" << c.width << '.' << c.digits);
+    EXPECT_EQ(format_exponent(c.value, c.width, c.digits), c.expected);
+  }
+}
+
+TEST(LayoutWriter, IntegersAndTexts) {
+  struct integer_case {
+    long long value;
+    int width;
+    int min_digits;
+    const char* expected;
+  };
+  const std::vector<integer_case> integers = {
+      {7, 2, 2, "07"},
+      {-5, 4, 1, "  -5"},
+      {12345, 4, 1, "****"},
+      {1234, 4, 1, "1234"},
+      {-123, 4, 1, "-123"},
+      {-1234, 4, 1, "****"},
+      {0, 4, 1, "   0"},
+      {-7, 4, 2, " -07"},
+      {-7, 2, 2, "**"},
+      {0, 2, 2, "00"},
+      {0, 3, 0, "   "},
+      {5, 3, 0, "  5"},
+      {std::numeric_limits<int>::min(), 11, 1, "-2147483648"},
+      {std::numeric_limits<int>::min(), 10, 1, "**********"},
+      {std::numeric_limits<long long>::min(), 20, 1, "-9223372036854775808"},
+  };
+  for (const integer_case& c : integers) {
+    SCOPED_TRACE(testing::Message() << c.value << " in I" << c.width << '.' << c.min_digits);
+    EXPECT_EQ(format_integer(c.value, c.width, c.min_digits), c.expected);
+  }
+  EXPECT_EQ(format_integer(5, 4), format_integer(5, 4, 1));
+
+  struct text_case {
+    const char* text;
+    int width;
+    const char* expected;
+  };
+  const std::vector<text_case> texts = {
+      {"abc", 7, "    abc"}, {"abcdef", 3, "abc"}, {"abc", 3, "abc"},
+      {"ab  ", -1, "ab  "},  {"", 2, "  "},        {"", -1, ""},
+  };
+  for (const text_case& c : texts) {
+    SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in A" << c.width);
+    EXPECT_EQ(format_text(c.text, c.width), c.expected);
+  }
+
+  EXPECT_THROW(format_integer(1, 0), std::logic_error);
+  EXPECT_THROW(format_integer(1, 2, 3), std::logic_error);
+  EXPECT_THROW(format_fixed(1.0, 0, 0), std::logic_error);
+  EXPECT_THROW(format_fixed(1.0, 5, -1), std::logic_error);
+  EXPECT_THROW(format_exponent(1.0, 9, 0), std::logic_error);
+  EXPECT_THROW(format_text("a", 0), std::logic_error);
+}
+
+double to_double(const std::string& text) {
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size()) << text;
+  return value;
+}
+
+// Every row of the reference table: descriptor, value, and the field between
+// two bars, written by an independent runtime.
+TEST(LayoutWriter, MatchesTheReferenceFields) {
+  const std::string path = std::string(KORVU_TEST_DATA_DIR) + "/format/edit-descriptors.tsv";
+  std::ifstream in(path);
+  ASSERT_TRUE(in) << "cannot open " << path;
+  std::string line;
+  int rows = 0;
+  int failures = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = line.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << line;
+    const std::string descriptor = line.substr(0, tab1);
+    const std::string value = line.substr(tab1 + 1, tab2 - tab1 - 1);
+    const std::string field = line.substr(tab2 + 1);
+    ASSERT_TRUE(field.size() >= 2 && field.front() == '|' && field.back() == '|') << line;
+    const std::string expected = field.substr(1, field.size() - 2);
+
+    const char letter = descriptor[0];
+    const std::size_t point = descriptor.find('.');
+    const int width = std::stoi(descriptor.substr(1, point - 1));
+    const int digits = point == std::string::npos ? 1 : std::stoi(descriptor.substr(point + 1));
+    std::string written;
+    if (letter == 'I') {
+      written = format_integer(std::stoll(value), width, digits);
+    } else if (letter == 'F') {
+      written = format_fixed(to_double(value), width, digits);
+    } else if (letter == 'E') {
+      written = format_exponent(to_double(value), width, digits);
+    } else if (letter == 'A') {
+      written = format_text(value, width);
+    } else {
+      FAIL() << "unknown descriptor in: " << line;
+    }
+    ++rows;
+    if (written != expected) {
+      ADD_FAILURE() << descriptor << " of " << value << ": wrote |" << written << "|, expected |"
+                    << expected << "|";
+      if (++failures > 20) break;
+    }
+  }
+  EXPECT_EQ(rows, 9794);
+}
+
+}  // namespace
+}  // namespace korvu
