@@ -48,6 +48,10 @@ class input_file {
 
  private:
   bool next_record(std::string& record);
+  // The end of the file where `expected` (e.g. "a value") should follow.
+  [[noreturn]] void fail_end(std::string_view expected) const;
+  // A read error of the file system.
+  [[noreturn]] void fail_read() const;
 
   std::FILE* file_ = nullptr;
   std::string text_;

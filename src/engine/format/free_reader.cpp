@@ -1,0 +1,275 @@
+#include "free_reader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace korvu {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The offending text as a message shows it: control bytes replaced, and cut
+// when it is very long.
+std::string shown(std::string_view text) {
+  constexpr std::size_t longest = 40;
+  std::string out;
+  for (const char c : text.substr(0, longest)) {
+    const auto byte = static_cast<unsigned char>(c);
+    out.push_back(byte < 32 || byte == 127 ? '?' : c);
+  }
+  if (text.size() > longest) out += "...";
+  return out;
+}
+
+// The values of one record, one token at a time. Values are separated by
+// blanks or tabs, or by one comma with or without blanks around it.
+class record_tokens {
+ public:
+  explicit record_tokens(std::string_view record) : r_(record) {}
+
+  // The next value; empty at the end of the record. `empty_value` is set
+  // when two commas (or a comma at the start of the record) enclose nothing.
+  std::string_view next(bool& empty_value) {
+    empty_value = false;
+    skip_blanks();
+    if (p_ < r_.size() && r_[p_] == ',') {
+      if (!after_value_) {
+        empty_value = true;
+        return {};
+      }
+      ++p_;
+      skip_blanks();
+      if (p_ < r_.size() && r_[p_] == ',') {
+        empty_value = true;
+        return {};
+      }
+    }
+    const std::size_t start = p_;
+    while (p_ < r_.size() && !is_blank(r_[p_]) && r_[p_] != ',') ++p_;
+    after_value_ = p_ > start;
+    return r_.substr(start, p_ - start);
+  }
+
+ private:
+  void skip_blanks() {
+    while (p_ < r_.size() && is_blank(r_[p_])) ++p_;
+  }
+
+  std::string_view r_;
+  std::size_t p_ = 0;
+  bool after_value_ = false;
+};
+
+enum class parse_result { ok, malformed, out_of_range };
+
+parse_result parse_integer(std::string_view token, int& value) {
+  std::string_view digits = token;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  if (digits.empty()) return parse_result::malformed;
+  for (const char c : digits) {
+    if (!is_digit(c)) return parse_result::malformed;
+  }
+  // from_chars takes a minus but no plus sign.
+  if (token[0] == '+') token.remove_prefix(1);
+  const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (result.ec == std::errc::result_out_of_range) return parse_result::out_of_range;
+  return result.ec == std::errc() ? parse_result::ok : parse_result::malformed;
+}
+
+// Accepted forms: an optional sign, digits with an optional point (5, 5.,
+// 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
+// digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms.
+parse_result parse_real(std::string_view token, double& value) {
+  std::string text;
+  std::size_t p = 0;
+  if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
+    if (token[p] == '-') text.push_back('-');
+    ++p;
+  }
+  bool any_digit = false;
+  int integer_digits = 0;  // significant digits before the point
+  int leading_fraction_zeros = 0;
+  bool significant = false;
+  for (; p < token.size() && is_digit(token[p]); ++p) {
+    any_digit = true;
+    significant = significant || token[p] != '0';
+    if (significant) ++integer_digits;
+    text.push_back(token[p]);
+  }
+  if (p < token.size() && token[p] == '.') {
+    text.push_back('.');
+    for (++p; p < token.size() && is_digit(token[p]); ++p) {
+      any_digit = true;
+      if (!significant && token[p] == '0') ++leading_fraction_zeros;
+      significant = significant || token[p] != '0';
+      text.push_back(token[p]);
+    }
+  }
+  if (!any_digit) return parse_result::malformed;
+  long exponent = 0;
+  if (p < token.size()) {
+    const char letter = token[p];
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') {
+      return parse_result::malformed;
+    }
+    text.push_back('e');
+    ++p;
+    bool negative = false;
+    if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
+      negative = token[p] == '-';
+      text.push_back(token[p]);
+      ++p;
+    }
+    if (p == token.size()) return parse_result::malformed;
+    for (; p < token.size(); ++p) {
+      if (!is_digit(token[p])) return parse_result::malformed;
+      if (exponent < 100000) exponent = exponent * 10 + (token[p] - '0');
+      text.push_back(token[p]);
+    }
+    if (negative) exponent = -exponent;
+  }
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Too small for a double reads as zero; too large is an error.
+    const long magnitude =
+        integer_digits > 0 ? exponent + integer_digits - 1 : exponent - leading_fraction_zeros - 1;
+    if (magnitude >= 0) return parse_result::out_of_range;
+    value = text[0] == '-' ? -0.0 : 0.0;
+    return parse_result::ok;
+  }
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+    return parse_result::malformed;
+  }
+  return parse_result::ok;
+}
+
+}  // namespace
+
+input_file::~input_file() { close(); }
+
+void input_file::open(std::string_view path, std::string_view role) {
+  close();
+  const std::size_t end = path.find_last_not_of(' ');
+  name_ = std::string(end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1));
+  role_ = std::string(role);
+  line_ = 0;
+  // Binary mode: records end at LF, and a CR before it is dropped here.
+  file_ = std::fopen(name_.c_str(), "rb");
+  if (file_ == nullptr) {
+    const int error = errno;
+    throw input_error(
+        "cannot open the " + role_ + " '" + name_ + "'" +
+        (error != 0 && error != ENOENT ? std::string(": ") + std::strerror(error) : std::string()));
+  }
+}
+
+void input_file::open_text(std::string text, std::string_view name, std::string_view role) {
+  close();
+  text_ = std::move(text);
+  text_pos_ = 0;
+  from_text_ = true;
+  name_ = std::string(name);
+  role_ = std::string(role);
+  line_ = 0;
+}
+
+void input_file::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  from_text_ = false;
+  text_.clear();
+  text_pos_ = 0;
+}
+
+bool input_file::is_open() const { return file_ != nullptr || from_text_; }
+
+// The next record without its line end (LF, or CR LF); false at the end of
+// the file. A last line without LF is a record too.
+bool input_file::next_record(std::string& record) {
+  record.clear();
+  if (from_text_) {
+    if (text_pos_ >= text_.size()) return false;
+    const std::size_t lf = text_.find('\n', text_pos_);
+    const std::size_t end = lf == std::string::npos ? text_.size() : lf;
+    record.assign(text_, text_pos_, end - text_pos_);
+    text_pos_ = lf == std::string::npos ? text_.size() : lf + 1;
+  } else {
+    if (file_ == nullptr) throw std::logic_error("reading from an input file that is not open");
+    int c = std::getc(file_);
+    if (c == EOF) {
+      if (std::ferror(file_)) fail_read();
+      return false;
+    }
+    for (; c != EOF && c != '\n'; c = std::getc(file_)) record.push_back(static_cast<char>(c));
+    if (c == EOF && std::ferror(file_)) fail_read();
+  }
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  ++line_;
+  return true;
+}
+
+void input_file::read_list(std::initializer_list<list_target> targets) {
+  std::string record;
+  if (!next_record(record)) fail_end("a value");
+  if (targets.size() == 0) return;
+  record_tokens tokens(record);
+  for (const list_target& target : targets) {
+    std::string_view token;
+    for (;;) {
+      bool empty_value = false;
+      token = tokens.next(empty_value);
+      if (empty_value) fail("an empty value between two commas is not accepted");
+      if (!token.empty()) break;
+      // The group goes on in the next record.
+      if (!next_record(record)) fail_end("another value of the group");
+      tokens = record_tokens(record);
+    }
+    if (int* const* integer = std::get_if<int*>(&target)) {
+      const parse_result result = parse_integer(token, **integer);
+      if (result == parse_result::out_of_range) {
+        fail("'" + shown(token) + "' is too large for an integer");
+      }
+      if (result != parse_result::ok) fail("'" + shown(token) + "' is not an integer");
+    } else {
+      const parse_result result = parse_real(token, *std::get<double*>(target));
+      if (result == parse_result::out_of_range)
+        fail("'" + shown(token) + "' is too large a number");
+      if (result != parse_result::ok) fail("'" + shown(token) + "' is not a number");
+    }
+  }
+  // The rest of the record of the last value is skipped.
+}
+
+std::string input_file::read_text(int width) {
+  if (width < 0) throw std::logic_error("read_text needs a width of 0 or more");
+  std::string record;
+  if (!next_record(record)) fail_end("a line of text");
+  record.resize(static_cast<std::size_t>(width), ' ');
+  return record;
+}
+
+void input_file::fail(std::string_view what) const {
+  throw input_error(role_ + " " + name_ + ", line " + std::to_string(line_) + ": " +
+                    std::string(what));
+}
+
+void input_file::fail_end(std::string_view expected) const {
+  if (line_ == 0) {
+    throw input_error(role_ + " " + name_ + " is empty where " + std::string(expected) +
+                      " is expected");
+  }
+  throw input_error(role_ + " " + name_ + " ends after line " + std::to_string(line_) + " where " +
+                    std::string(expected) + " is expected");
+}
+
+void input_file::fail_read() const {
+  throw input_error("cannot read the " + role_ + " '" + name_ + "' after line " +
+                    std::to_string(line_) + ": " + std::strerror(errno));
+}
+
+}  // namespace korvu
