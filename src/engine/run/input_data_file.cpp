@@ -1,10 +1,295 @@
 #include "engine/run/input_data_file.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/model/sp.h"
+
 namespace korvu {
 
+namespace {
+
+// The most user tip movements a run takes: the load-settlement results
+// hold this many load steps.
+constexpr int max_user_tip_steps = max_load_steps;
+
+std::string show(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+std::string show(int value) { return std::to_string(value); }
+
+void require_count_within(input_file& in, const char* what, int count, int limit,
+                          const char* items) {
+  if (count > limit) {
+    in.fail(std::string(what) + " " + show(count) + " exceeds the " + show(limit) + " " + items +
+            " the run can hold");
+  }
+}
+
+void require_zero_or_one(input_file& in, const char* what, int value, const char* meaning) {
+  if (value != 0 && value != 1) {
+    in.fail(std::string(what) + " " + show(value) + " is neither 0 nor 1 (" + meaning + ")");
+  }
+}
+
+void require_positive(input_file& in, const char* what, double value) {
+  if (!(value > 0.0_sp)) in.fail(std::string(what) + " " + show(value) + " is not greater than 0");
+}
+
+void read_titles(engine_state& s, input_file& in) {
+  for (int k = 1; k <= 3; ++k) s.names.title_lines(k).assign(in.read_text(72));
+}
+
+// R4: unit system, print interval, soil row count, end condition.
+void read_control(engine_state& s, input_file& in) {
+  run_settings& r = s.run;
+  in.read_list(
+      {&r.unit_system, &r.print_interval, &s.soil.soil_row_count, &s.pile.pile_end_closed});
+  if (r.unit_system != 1 && r.unit_system != 2) {
+    in.fail("unit system " + show(r.unit_system) + " is neither 1 (English) nor 2 (SI)");
+  }
+  if (!(r.print_interval >= 1)) in.fail("print interval " + show(r.print_interval) + " is below 1");
+  const int rows = s.soil.soil_row_count;
+  require_count_within(in, "soil row count", rows, max_soil_rows, "soil rows");
+  if (rows < 2 || rows % 2 != 0) {
+    in.fail("soil row count " + show(rows) +
+            " is not an even number of at least 2 (each layer has a top and a bottom row)");
+  }
+}
+
+// R5: perimeter, tip area, diameters, modulus, total length, stick-up.
+//   English: tip_area = tip_area / 144 (in2 to ft2).
+//   Non-circular pile (perimeter > 1.0E-10): outer_diameter = perimeter / 3.1416
+//   and shaft_inner_diameter = 0.
+void read_pile(engine_state& s, input_file& in) {
+  pile_description& p = s.pile;
+  run_work& w = s.run_own;
+  double perimeter = 0;
+  in.read_list({&perimeter, &p.tip_area, &p.outer_diameter, &p.shaft_inner_diameter,
+                &p.pile_modulus, &p.pile_length, &p.stickup_length});
+  w.pile_perimeter = perimeter;
+  w.outer_diameter_as_read = p.outer_diameter;
+  w.tip_area_as_read = p.tip_area;
+  w.total_length_as_read = p.pile_length;
+
+  // A perimeter between 0 and the threshold would make the pile circular for
+  // the analysis but non-circular for the echo: only 0 or a usable value.
+  if (!(perimeter == 0.0_sp || perimeter > 1.0E-10_sp)) {
+    in.fail("pile perimeter " + show(perimeter) +
+            " is neither 0 (circular pile) nor a positive perimeter");
+  }
+  if (perimeter == 0.0_sp) {
+    require_positive(in, "outer diameter", p.outer_diameter);
+    if (!(p.shaft_inner_diameter >= 0.0_sp)) {
+      in.fail("inner diameter " + show(p.shaft_inner_diameter) + " is negative");
+    }
+    if (!(p.shaft_inner_diameter < p.outer_diameter)) {
+      in.fail("inner diameter " + show(p.shaft_inner_diameter) +
+              " is not smaller than the outer diameter " + show(p.outer_diameter));
+    }
+  }
+  require_positive(in, "modulus of elasticity", p.pile_modulus);
+
+  if (s.run.unit_system == 1) p.tip_area = p.tip_area / 144.0_sp;
+  if (perimeter > 1.0E-10_sp) {
+    p.outer_diameter = perimeter / 3.1416_sp;
+    p.shaft_inner_diameter = 0.0_sp;
+  }
+}
+
+// R6: enhanced end section and batter. Without an enhanced end
+// (length < 1.0E-5): end_inner_diameter = shaft_inner_diameter and
+// enhanced_end_length = total length - 1.0E-7.
+void read_enhanced_end(engine_state& s, input_file& in) {
+  pile_description& p = s.pile;
+  in.read_list({&p.enhanced_end_length, &p.end_inner_diameter, &p.batter_angle});
+  s.run_own.batter_degrees_as_read = p.batter_angle;
+  if (!(std::fabs(p.batter_angle) < 90.0_sp)) {
+    in.fail("batter angle " + show(p.batter_angle) +
+            " degrees is not smaller than 90 degrees in magnitude");
+  }
+  if (p.enhanced_end_length < 1.0E-5_sp) {
+    p.end_inner_diameter = p.shaft_inner_diameter;
+    p.enhanced_end_length = p.pile_length - 1.0E-7_sp;
+    return;
+  }
+  if (!(p.end_inner_diameter >= 0.0_sp)) {
+    in.fail("inner diameter of the enhanced end section " + show(p.end_inner_diameter) +
+            " is negative");
+  }
+  if (!(p.end_inner_diameter < p.outer_diameter)) {
+    in.fail("inner diameter of the enhanced end section " + show(p.end_inner_diameter) +
+            " is not smaller than the outer diameter " + show(p.outer_diameter));
+  }
+}
+
+// R7: zero-friction depth, length increment, pile type, taper, t-z method,
+// CPT switch, LRFD output option.
+void read_options(engine_state& s, input_file& in) {
+  pile_description& p = s.pile;
+  run_settings& r = s.run;
+  in.read_list({&p.zero_friction_depth, &p.length_increment, &p.pile_type, &p.taper_angle,
+                &r.tz_method, &r.cpt_methods_enabled, &r.lrfd_output_option});
+  require_positive(in, "length increment", p.length_increment);
+  if (p.pile_type < 1 || p.pile_type > 7) {
+    in.fail("pile type " + show(p.pile_type) + " is outside 1 to 7");
+  }
+  if (r.tz_method < 1 || r.tz_method > method_count) {
+    in.fail("load-transfer method " + show(r.tz_method) + " is outside 1 to 9");
+  }
+}
+
+// R8: the nine method flags, in flag order.
+void read_method_flags(engine_state& s, input_file& in) {
+  auto& f = s.run.method_flags;
+  in.read_list({&f(flag::fhwa), &f(flag::usace), &f(flag::lambda), &f(flag::api), &f(flag::user),
+                &f(flag::ngi), &f(flag::icp_mtd), &f(flag::fugro), &f(flag::uwa)});
+}
+
+// Soil row i: R10 (depth, columns 1 to 5) and R11 (columns 6 to 19), then
+//   sand row (column 1 = 1.0): column 10 = column 9 (the blow count), column 9 = 0;
+//   water table: the first row with a unit weight below 75 pcf / 12 kN/m3;
+//   English: columns 6 to 9 / 1000 (psf to ksf); SI: column 18 / 1000 (mm to m);
+//   column 6 or 7 below 1.0E-10: 9999999.0 (no limit) and the row's flag set.
+void read_soil_row(engine_state& s, input_file& in, int i) {
+  soil_table& t = s.soil;
+  auto col = [&t, i](int c) -> double* { return &t.soil_props(i, static_cast<soil_column>(c)); };
+  t.no_friction_limit_flag(i) = 0;
+  t.no_bearing_limit_flag(i) = 0;
+
+  in.read_list({&t.soil_depth(i), col(1), col(2), col(3), col(4), col(5)});
+  const double type = *col(soil_type_code);
+  if (type != 1.0_sp && type != 2.0_sp && type != 3.0_sp) {
+    in.fail("soil type code " + show(type) + " of soil row " + show(i) +
+            " is not 1 (sand), 2 (clay) or 3 (silt)");
+  }
+  if (i == 1 && t.soil_depth(1) > 0.0_sp) {
+    in.fail(
+        "depth " + show(t.soil_depth(1)) +
+        " of the first soil row lies below the ground surface: the soil table starts at depth 0");
+  }
+  in.read_list({col(6), col(7), col(8), col(9), col(10), col(11), col(12), col(13), col(14),
+                col(15), col(16), col(17), col(18), col(19)});
+
+  if (type == 1.0_sp) {
+    *col(soil_blow_count) = *col(soil_su_remolded);
+    *col(soil_su_remolded) = 0.0_sp;
+  }
+
+  const bool english = s.run.unit_system == 1;
+  if (s.run.water_table_depth >= 99999.0_sp) {
+    const double threshold = english ? 75.0_sp : 12.0_sp;
+    if (*col(soil_unit_weight) < threshold) s.run.water_table_depth = t.soil_depth(i);
+  }
+
+  if (english) {
+    for (int c = soil_max_friction; c <= soil_su_remolded; ++c) *col(c) = *col(c) / 1000.0_sp;
+  } else {
+    *col(soil_tz_peak_movement) = *col(soil_tz_peak_movement) / 1000.0_sp;
+  }
+
+  if (*col(soil_max_friction) < 1.0E-10_sp) {
+    t.no_friction_limit_flag(i) = 1;
+    *col(soil_max_friction) = 9999999.0_sp;
+  }
+  if (*col(soil_max_bearing) < 1.0E-10_sp) {
+    t.no_bearing_limit_flag(i) = 1;
+    *col(soil_max_bearing) = 9999999.0_sp;
+  }
+}
+
+// R12: the verification depths; without the flag the run has none.
+void read_verification_depths(engine_state& s, input_file& in) {
+  load_transfer_input& x = s.transfer;
+  int tz_print_flag = 0;
+  in.read_list({&tz_print_flag});
+  if (tz_print_flag != 1) {
+    x.tz_print_count = 0;
+    return;
+  }
+  in.read_list({&x.tz_print_count});
+  require_count_within(in, "verification depth count", x.tz_print_count, max_tz_print_depths,
+                       "depths");
+  for (int j = 1; j <= x.tz_print_count; ++j) in.read_list({&x.tz_print_depth(j)});
+}
+
+// R15 and R16: the area table, read whatever the area option is.
+void read_area_table(engine_state& s, input_file& in) {
+  load_transfer_input& x = s.transfer;
+  in.read_list({&x.area_row_count, &x.area_option});
+  require_count_within(in, "area table row count", x.area_row_count, max_area_rows, "rows");
+  for (int j = 1; j <= x.area_row_count; ++j) {
+    in.read_list({&x.area_distance(j), &x.area_value(j)});
+  }
+}
+
+// R18: the t-z multipliers by depth. Rows follow only for a count above 1;
+// a table announced with fewer rows means no multipliers.
+void read_tz_multipliers(engine_state& s, input_file& in) {
+  load_transfer_input& x = s.transfer;
+  in.read_list({&x.tz_mod_flag});
+  require_zero_or_one(in, "t-z multiplier flag", x.tz_mod_flag, "multipliers given");
+  if (x.tz_mod_flag != 1) return;
+  in.read_list({&x.tz_mod_count});
+  require_count_within(in, "t-z multiplier row count", x.tz_mod_count, max_tz_mod_rows, "rows");
+  if (x.tz_mod_count <= 1) {
+    x.tz_mod_flag = 0;
+    return;
+  }
+  for (int j = 1; j <= x.tz_mod_count; ++j) {
+    in.read_list({&x.tz_mod_depth(j), &x.tz_mod_load_factor(j), &x.tz_mod_movement_factor(j)});
+  }
+}
+
+// R19: the user's assumed tip movements.
+void read_tip_movements(engine_state& s, input_file& in) {
+  load_transfer_input& x = s.transfer;
+  in.read_list({&x.user_tip_movement_flag});
+  require_zero_or_one(in, "tip movement flag", x.user_tip_movement_flag, "tip movements given");
+  if (x.user_tip_movement_flag != 1) return;
+  in.read_list({&x.user_tip_movement_count});
+  require_count_within(in, "tip movement count", x.user_tip_movement_count, max_user_tip_steps,
+                       "load steps");
+  for (int j = 1; j <= x.user_tip_movement_count; ++j) in.read_list({&x.user_tip_movement(j)});
+}
+
+// R20: the factors on the tip q-w curve.
+void read_qw_factors(engine_state& s, input_file& in) {
+  load_transfer_input& x = s.transfer;
+  in.read_list({&x.qw_mod_flag});
+  require_zero_or_one(in, "q-w factor flag", x.qw_mod_flag, "factors given");
+  if (x.qw_mod_flag == 1) in.read_list({&x.qw_load_factor, &x.qw_movement_factor});
+}
+
+}  // namespace
+
 void read_input_data_file(engine_state& s, input_file& in) {
-  (void)s;
-  (void)in;
+  read_titles(s, in);
+  read_control(s, in);
+  read_pile(s, in);
+  read_enhanced_end(s, in);
+  read_options(s, in);
+  read_method_flags(s, in);
+
+  double area = 0;
+  in.read_list({&s.soil.soil_profile_bottom, &area});
+  s.pile.constant_area = area;
+
+  for (int i = 1; i <= s.soil.soil_row_count; ++i) read_soil_row(s, in, i);
+
+  read_verification_depths(s, in);
+  in.read_list({&s.run.load_type, &s.run.tension_factor});
+  in.read_list({&s.run.clay_drained, &s.run.plug_option, &s.run.long_pile_option});
+  require_zero_or_one(in, "clay drainage option", s.run.clay_drained, "undrained or drained");
+  read_area_table(s, in);
+  in.read_list({&s.run.critical_depth_option, &s.run.critical_depth});
+  read_tz_multipliers(s, in);
+  read_tip_movements(s, in);
+  read_qw_factors(s, in);
 }
 
 }  // namespace korvu

@@ -1,7 +1,286 @@
 #include "engine/run/input_echo.h"
 
+#include <string_view>
+
+#include "engine/format/layout_writer.h"
+#include "engine/model/sp.h"
+#include "engine/run/derived_pile_values.h"
+
 namespace korvu {
 
-void write_input_echo(engine_state& s) { (void)s; }
+namespace {
+
+constexpr std::string_view box_layout =
+    "(/, /, /, '1', /, 10X, 21('*'), /, 10X, '* INPUT INFORMATION *', /, 10X, 21('*'))";
+constexpr std::string_view title_layout =
+    "(/, /, /, 10X, A70, /, /, 10X, 'DESIGNER   : ', A60, /, /, 10X, 'JOB NUMBER : ', A60)";
+
+// The method lines, in flag order.
+constexpr std::string_view method_line_layouts[method_count] = {
+    "(10X, '- FHWA (Federal Highway Administration)')",
+    "(10X, '- USACE (U.S. Army Corps of Engineers)')",
+    "(10X, '- Revised Lambda')",
+    "(10X, '- API RP 2A (American Petroleum Institute)')",
+    "(10X, '- Load-transfer Units specified by User')",
+    "(10X, '- NGI (Norwegian Geotechnical Institute)')",
+    "(10X, '- ICP/MTD (Imperial College of London)')",
+    "(10X, '- FUGRO (Offshore Driven Piles in Sand)')",
+    "(10X, '- UWA (University of Western Australia)')",
+};
+
+constexpr std::string_view transfer_heading_layout =
+    "(/, /, 10X, 'METHOD FOR UNIT LOAD TRANSFERS : ', /)";
+constexpr std::string_view reduced_friction_layout =
+    "(10X, '  Reduced Unit Side Friction and ', 'Unit Side Resistance are used.')";
+constexpr std::string_view unfactored_friction_layout =
+    "(10X, '  Unfactored Unit Side Friction and ', 'Unit Side Resistance are used.')";
+constexpr std::string_view methods_heading_layout =
+    "(/, /, /, 10X, 'COMPUTATION METHOD(S) FOR PILE CAPACITY : ', /)";
+constexpr std::string_view critical_depth_by_density_layout =
+    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    10 to 20 Pile Diameter based on the Density')";
+constexpr std::string_view critical_depth_by_user_layout =
+    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    At User-Specified Critical Depth =', F10.2, 1X, A3)";
+constexpr std::string_view long_pile_layout = "(10X, '  Use Long Pile Option')";
+constexpr std::string_view drained_clay_layout = "(10X, '  # Use Drained Condition for Clay')";
+constexpr std::string_view undrained_clay_layout = "(10X, '  # Use Undrained Condition for Clay')";
+
+constexpr std::string_view tension_layout =
+    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- TENSION  ')";
+constexpr std::string_view tension_factor_layout =
+    "(10X, '  REDUCTION FACTOR FOR TENSION LOADING =', F10.2)";
+constexpr std::string_view compression_layout =
+    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- COMPRESSION  ')";
+
+constexpr std::string_view pile_type_heading_layout = "(/, /, 10X, 'PILE TYPE : ', /)";
+constexpr std::string_view steel_pipe_layout =
+    "(10X, 'Steel pipe pile or ', 'non-tapered portion of monotube pile')";
+constexpr std::string_view timber_layout = "(10X, 'Timber pile')";
+constexpr std::string_view precast_square_layout =
+    "(10X, 'Precast concrete pile ', '(Square/Rectangular/Orthogonal)')";
+constexpr std::string_view precast_circular_layout =
+    "(10X, 'Precast concrete pile (Circular/Tubular)')";
+constexpr std::string_view step_taper_layout = "(10X, 'Raymond step-taper pile')";
+constexpr std::string_view uniform_taper_layout = "(10X, 'Raymond Uniform taper pile')";
+constexpr std::string_view h_pile_layout = "(10X, 'H-Pile/Steel Pile')";
+constexpr std::string_view monotube_taper_layout = "(10X, 'Tapered portion of Monotube pile')";
+constexpr std::string_view open_end_layout = "(10X, '- Open-Ended Pile')";
+constexpr std::string_view closed_end_layout = "(10X, '- Close-Ended Pile')";
+constexpr std::string_view taper_angle_layout =
+    "(10X, 'Angle of taper for a tapered pile  (degrees) =', F10.2)";
+
+constexpr std::string_view stiffness_heading_layout =
+    "(/, /, 10X, 'DATA FOR AXIAL STIFFNESS : ', /)";
+constexpr std::string_view modulus_layout = "(10X, '- MODULUS OF ELASTICITY     =', E10.3, 1X, A3)";
+constexpr std::string_view area_table_heading_layout =
+    "(10X, '- CROSS SECTION AREA ALONG PILE LENGTH', /, 10X, ' DIST.,', A3, 10X, ' AREA,', A3)";
+constexpr std::string_view area_table_row_layout = "(10X, F10.2, 10X, F10.2)";
+constexpr std::string_view constant_area_layout =
+    "(10X, '- CROSS SECTION AREA        =', F10.2, 1X, A3)";
+
+constexpr std::string_view noncircular_heading_layout =
+    "(/, /, 10X, 'NONCIRCULAR PILE PROPERTIES : ', /)";
+constexpr std::string_view noncircular_properties_layout =
+    "(10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- PERIMETER OF PILE         =', F10.2, 1X, A3, /, 10X, '- TIP AREA OF PILE          =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
+constexpr std::string_view circular_heading_layout =
+    "(/, /, 10X, 'CIRCULAR PILE PROPERTIES : ', /)";
+constexpr std::string_view circular_with_inner_layout =
+    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER, ID     =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
+constexpr std::string_view circular_solid_layout =
+    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
+constexpr std::string_view enhanced_end_layout =
+    "(10X, '- LENGTH OF ENHANCED ', /, 10X, '  END SECTION               =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER OF ', /, 10X, '  ENHANCED END SECTION      =', F10.2, 1X, A3)";
+constexpr std::string_view plug_computed_layout =
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Internal Pile Plug Calculated by Program')";
+constexpr std::string_view plugged_layout =
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Plugged for open-ended pile')";
+constexpr std::string_view unplugged_layout =
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Unplugged for open-ended pile')";
+
+void write_method_line(engine_state& s, int method) {
+  if (method >= 1 && method <= method_count)
+    write_layout(s.files.report, method_line_layouts[method - 1]);
+}
+
+void write_methods(engine_state& s) {
+  output_stream& out = s.files.report;
+  const run_settings& r = s.run;
+  write_layout(out, transfer_heading_layout);
+  write_method_line(s, r.tz_method);
+  write_layout(out,
+               r.lrfd_output_option == 1 ? reduced_friction_layout : unfactored_friction_layout);
+
+  write_layout(out, methods_heading_layout);
+  for (int k = 1; k <= method_count; ++k) {
+    const flag method = static_cast<flag>(k);
+    if (r.method_flags(method) != 1) continue;
+    write_method_line(s, k);
+    if (method == flag::usace) {
+      if (r.critical_depth_option == 0) {
+        write_layout(out, critical_depth_by_density_layout);
+      } else if (r.critical_depth_option == 2) {
+        write_layout(out, critical_depth_by_user_layout,
+                     {r.critical_depth, s.labels.unit_length.view()});
+      }
+      if (r.long_pile_option == 1) write_layout(out, long_pile_layout);
+    } else if (method == flag::icp_mtd) {
+      write_layout(out, r.clay_drained == 1 ? drained_clay_layout : undrained_clay_layout);
+    }
+  }
+}
+
+void write_loading(engine_state& s) {
+  output_stream& out = s.files.report;
+  if (s.run.load_type == 1) {
+    write_layout(out, tension_layout);
+    if (s.run.method_flags(flag::api) == 1) {
+      write_layout(out, tension_factor_layout, {s.run.tension_factor});
+    }
+  } else {
+    write_layout(out, compression_layout);
+  }
+}
+
+void write_end_line(engine_state& s) {
+  if (s.pile.pile_end_closed == 0) write_layout(s.files.report, open_end_layout);
+  if (s.pile.pile_end_closed == 1) write_layout(s.files.report, closed_end_layout);
+}
+
+void write_pile_type(engine_state& s) {
+  output_stream& out = s.files.report;
+  const pile_description& p = s.pile;
+  write_layout(out, pile_type_heading_layout);
+  switch (p.pile_type) {
+    case 1:
+      write_layout(out, steel_pipe_layout);
+      write_end_line(s);
+      break;
+    case 2:
+      write_layout(out, timber_layout);
+      break;
+    case 3:
+      if (s.run_own.pile_perimeter != 0.0_sp) {
+        write_layout(out, precast_square_layout);
+      } else {
+        write_layout(out, precast_circular_layout);
+        write_end_line(s);
+      }
+      break;
+    case 4:
+      write_layout(out, step_taper_layout);
+      break;
+    case 5:
+      write_layout(out, uniform_taper_layout);
+      break;
+    case 6:
+      write_layout(out, h_pile_layout);
+      break;
+    case 7:
+      write_layout(out, monotube_taper_layout);
+      break;
+    default:
+      break;
+  }
+  const bool tapered = p.pile_type == 2 || p.pile_type == 4 || p.pile_type == 5 || p.pile_type == 7;
+  if (s.run.method_flags(flag::api) == 1 && tapered && p.taper_angle > 0.0_sp) {
+    write_layout(out, taper_angle_layout, {p.taper_angle});
+  }
+}
+
+// Computes constant_area for area option 0 before it is printed.
+void write_axial_stiffness(engine_state& s) {
+  output_stream& out = s.files.report;
+  const load_transfer_input& x = s.transfer;
+  write_layout(out, stiffness_heading_layout);
+  write_layout(out, modulus_layout, {s.pile.pile_modulus, s.run_own.unit_modulus.view()});
+  if (x.area_option >= 2) {
+    write_layout(out, area_table_heading_layout,
+                 {s.labels.unit_length.view(), s.labels.unit_area.view()});
+    for (int j = 1; j <= x.area_row_count; ++j) {
+      write_layout(out, area_table_row_layout, {x.area_distance(j), x.area_value(j)});
+    }
+    return;
+  }
+  derive_constant_area(s);
+  write_layout(out, constant_area_layout, {s.pile.constant_area, s.labels.unit_area.view()});
+}
+
+void write_enhanced_end_and_plug(engine_state& s) {
+  output_stream& out = s.files.report;
+  const pile_description& p = s.pile;
+  // pile_length holds the embedded length here; an exact comparison.
+  if (p.enhanced_end_length != p.pile_length) {
+    write_layout(out, enhanced_end_layout,
+                 {p.enhanced_end_length, s.labels.unit_length.view(), p.end_inner_diameter,
+                  s.labels.unit_small_length.view()});
+  }
+  switch (s.run.plug_option) {
+    case 0:
+      write_layout(out, plug_computed_layout);
+      break;
+    case 1:
+      write_layout(out, plugged_layout);
+      break;
+    case 2:
+      write_layout(out, unplugged_layout);
+      break;
+    default:
+      break;
+  }
+}
+
+// Prints the lengths and the batter angle as read, although pile_length
+// already holds the embedded length.
+void write_pile_properties(engine_state& s) {
+  output_stream& out = s.files.report;
+  const pile_description& p = s.pile;
+  const run_work& w = s.run_own;
+  const std::string_view length = s.labels.unit_length.view();
+  const std::string_view small = s.labels.unit_small_length.view();
+  const bool precast = p.pile_type == 3;
+  if (p.pile_type == 6 || (precast && w.pile_perimeter > 0.0_sp)) {
+    write_layout(out, noncircular_heading_layout);
+    write_layout(out, noncircular_properties_layout,
+                 {w.total_length_as_read, length, w.batter_degrees_as_read, p.stickup_length,
+                  length, p.zero_friction_depth, length, w.pile_perimeter, small,
+                  w.tip_area_as_read, s.labels.unit_area.view(), p.length_increment, length});
+    return;
+  }
+  write_layout(out, circular_heading_layout);
+  if (p.pile_type == 1 || (precast && w.pile_perimeter == 0.0_sp)) {
+    write_layout(out, circular_with_inner_layout,
+                 {w.outer_diameter_as_read, small, p.shaft_inner_diameter, small,
+                  w.total_length_as_read, length, w.batter_degrees_as_read, p.stickup_length,
+                  length, p.zero_friction_depth, length, p.length_increment, length});
+    if (p.pile_type == 1 || p.pile_end_closed == 0) write_enhanced_end_and_plug(s);
+    return;
+  }
+  write_layout(
+      out, circular_solid_layout,
+      {w.outer_diameter_as_read, small, w.total_length_as_read, length, w.batter_degrees_as_read,
+       p.stickup_length, length, p.zero_friction_depth, length, p.length_increment, length});
+}
+
+}  // namespace
+
+void write_run_and_pile_echo(engine_state& s) {
+  output_stream& out = s.files.report;
+  write_layout(out, box_layout);
+  write_layout(out, title_layout,
+               {s.names.title_lines(1).view(), s.names.title_lines(2).view(),
+                s.names.title_lines(3).view()});
+  if (s.run.unit_system == 1) s.run_own.unit_modulus.assign("PSI");
+  if (s.run.unit_system == 2) s.run_own.unit_modulus.assign("KPA");
+  write_methods(s);
+  write_loading(s);
+  write_pile_type(s);
+  write_axial_stiffness(s);
+  derive_embedded_length(s);
+  write_pile_properties(s);
+}
+
+void write_input_echo(engine_state& s) {
+  write_run_and_pile_echo(s);
+  write_soil_echo(s);
+}
 
 }  // namespace korvu
