@@ -1,7 +1,69 @@
+// The verification t-z curves: the curve the settlement analysis would build
+// at each depth the input lists, printed for the user to check.
+#include <array>
+
+#include "engine/format/layout_writer.h"
+#include "engine/model/sp.h"
 #include "engine/settlement/settlement.h"
+#include "engine/settlement/tz_curves.h"
 
 namespace korvu {
 
-void print_verification_tz_curves(engine_state& s) { (void)s; }
+namespace {
+
+constexpr std::string_view box_layout =
+    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)";
+constexpr std::string_view outside_layout =
+    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')";
+
+}  // namespace
+
+// Depth i is valid when 0 <= tz_print_depth(i) <= soil_depth(soil_row_count)
+// (ft / m). A valid depth takes the friction angle at the depth and, in
+// English, is kept in inches in place (* 12). Every depth, valid or not, gets
+// its curve in slot i at the depth in analysis units; only the valid ones
+// are printed, the others get a message in the report.
+void print_verification_tz_curves(engine_state& s) {
+  write_layout(s.files.report, box_layout);
+  set_unit_labels(s.labels, s.run.unit_system);
+  load_transfer_input& in = s.transfer;
+  tz_curve_set& c = s.settlement_own.curves;
+  const bool english = english_units(s);
+  const int n = in.tz_print_count;
+  c.tz_curve_count = n;
+
+  std::array<bool, max_tz_print_depths + 1> valid{};
+  int valid_count = 0;
+  const double soil_bottom = s.soil.soil_depth(s.soil.soil_row_count);
+  for (int i = 1; i <= n; ++i) {
+    const double d = in.tz_print_depth(i);
+    valid[i] = d >= 0.0_sp && d <= soil_bottom;
+    if (!valid[i]) continue;
+    ++valid_count;
+    c.tz_friction_angle(i) = friction_angle_at_depth(s, english ? d * 12.0_sp : d);
+    if (english) in.tz_print_depth(i) = d * 12.0_sp;
+  }
+
+  for (int i = 1; i <= n; ++i) {
+    const double stored = in.tz_print_depth(i);
+    const double depth = english && !valid[i] ? stored * 12.0_sp : stored;
+    build_tz_curve(s, i, depth, unit_friction_at_depth(s, depth), soil_code_at_depth(s, depth),
+                   c.tz_friction_angle(i));
+  }
+
+  write_tz_curve_heading(s);
+  write_list(s.files.plot, {valid_count});
+  for (int i = 1; i <= n; ++i) {
+    const double stored = in.tz_print_depth(i);
+    const double depth = english && valid[i] ? stored / 12.0_sp : stored;
+    write_tz_curve_header(s.files.report, i, depth);
+    if (!valid[i]) {
+      write_layout(s.files.report, outside_layout);
+      continue;
+    }
+    write_tz_curve_header(s.files.plot, i, depth);
+    write_tz_curve_points(s, i);
+  }
+}
 
 }  // namespace korvu

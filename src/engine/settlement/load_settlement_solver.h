@@ -1,0 +1,46 @@
+#pragma once
+// The load-settlement solver and the look-ups it iterates with, in the
+// analysis units of the settlement analysis (English inches, psi, pounds;
+// SI metres, kPa, kN).
+#include "engine/model/state.h"
+
+namespace korvu {
+
+// The pile as the solver divides it: N segments of equal length over the
+// total length from the head to the tip, stick-up included.
+struct segment_geometry {
+  double cos_batter;        // -: cos(batter_angle)
+  double stickup_vertical;  // ft / m: s = cos_batter * stickup_length
+  double tip_depth;         // ft / m: lv = cos_batter * pile_length, tip below the surface
+  double total_length;      // in / m: TL = stickup_length + pile_length, along the pile
+  double total_height;      // in / m: H = cos_batter * TL
+  int segment_count;        // N
+  double segment_length;    // in / m: dl = TL / N
+  double segment_height;    // in / m: dv = H / N
+};
+
+segment_geometry settlement_geometry(const engine_state& s, int segment_count);
+
+// x = TL - (i - 0.5) * dl: mid-point of segment i (1 at the tip) from the head, in / m.
+double segment_midpoint_distance(const segment_geometry& g, int i);
+
+// The printed rows of the capacity tables, which are the segments of the
+// settlement analysis, from the embedded length, the length increment and
+// the print interval: with m = int(pile_length / length_increment + 1.0E-6)
+// and k = print_interval, c = (m + k) div k, and c + 1 rows when
+// (c - 1) * k + 1 < m + 1, else c.
+int settlement_segment_count(const engine_state& s);
+
+// t of the analysis curves at the vertical depth y below the pile head and
+// the movement w, psi / kPa.
+double tz_load_transfer_at(const engine_state& s, double y, double w);
+// Q of the tip q-w curve at the tip movement w0, lb / kN.
+double qw_load_at(const engine_state& s, double w0);
+// AE of the pile sections at the distance x from the head along the pile, lb / kN.
+double section_ae_at(const engine_state& s, double x);
+
+// Report curves (printed when print_switch is 1), analysis curves, pile
+// sections, tip curve and the load steps; results in settlement_results.
+void solve_load_settlement(engine_state& s, int print_switch);
+
+}  // namespace korvu

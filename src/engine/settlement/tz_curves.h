@@ -1,0 +1,45 @@
+#pragma once
+// The load-transfer curves of the settlement analysis and the depth look-ups
+// that feed them. Everything here works in the analysis units of the
+// settlement analysis: English lengths, depths and movements in inches, unit
+// load transfer in psi, forces in pounds; SI metres, kPa and kN. Depths are
+// below the ground surface; the look-ups convert English inches to feet
+// before comparing them with the depths of the soil table and the nodes.
+#include "engine/model/state.h"
+
+namespace korvu {
+
+// Depth look-ups (depth below the ground surface, in / m).
+double unit_friction_at_depth(const engine_state& s, double depth);   // psi / kPa
+double peak_movement_at_depth(const engine_state& s, double depth);   // in / m
+double residual_ratio_at_depth(const engine_state& s, double depth);  // -
+int soil_code_at_depth(const engine_state& s, double depth);          // 1 sand, 2 clay, 3 silt
+double friction_angle_at_depth(const engine_state& s, double depth);  // degrees
+
+// The ten points of slot k of the t-z curve set, from tz_max_friction(k).
+void generate_tz_curve_clay(engine_state& s, int k, double peak_movement, double residual_ratio);
+void generate_tz_curve_sand(engine_state& s, int k, double peak_movement);
+// Scales t and z of slot k by the user's factors at the depth.
+void apply_tz_multipliers(engine_state& s, int k, double depth);
+
+// One curve in slot k at the depth: its peak load transfer, soil code and
+// friction angle as the caller gives them, the form of its soil code, the
+// user's multipliers; id k and ten points.
+void build_tz_curve(engine_state& s, int k, double depth, double max_friction, int soil_code,
+                    double friction_angle);
+
+// The ten points of the tip q-w curve; tip_depth is the depth of the pile tip
+// below the ground surface (in / m).
+void generate_qw_curve(engine_state& s, double tip_depth);
+
+// The t-z curve records: the heading and units to the report; the record of
+// one curve's number, point count and depth below the surface (ft / m) to
+// one stream; the ten points of slot k (t, z) to the report and the plot file.
+void write_tz_curve_heading(engine_state& s);
+void write_tz_curve_header(output_stream& out, int number, double depth);
+void write_tz_curve_points(engine_state& s, int k);
+
+// English runs (unit_system 1) work in inches and pounds, any other in metres and kN.
+inline bool english_units(const engine_state& s) { return s.run.unit_system == 1; }
+
+}  // namespace korvu
