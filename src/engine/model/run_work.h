@@ -20,6 +20,16 @@ struct run_work {
   // Texts of the input echo that keep their contents between calls.
   fixed_text<3> unit_modulus;     // "PSI" / "KPA"
   fixed_text<4> soil_type_label;  // "SAND", "CLAY", "SILT"
+  // The report header's last split path and clock reading.
+  fixed_text<3> path_drive;        // "C: " where the platform has drives, else blank
+  fixed_text<256> path_directory;  // with its trailing separator
+  fixed_text<256> path_base_name;  // up to the last dot
+  fixed_text<5> path_extension;    // from the last dot, the dot included
+  array1<int, 8> date_values;      // year, month, day, UTC offset (min), hour, min, s, ms
+  // The sublayer builder's values that carry from sublayer to sublayer and
+  // from pass 1 to pass 2; both start anew once per call.
+  double limit_depth;         // ft / m: depth below which the stress is held constant
+  double spt_working_angle;   // degrees: last friction angle estimated from a blow count
 };
 
 }  // namespace korvu

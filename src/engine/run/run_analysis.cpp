@@ -1,10 +1,160 @@
 #include "engine/run/run_analysis.h"
 
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "engine/format/free_reader.h"
+#include "engine/format/layout_writer.h"
+#include "engine/model/input_error.h"
+#include "engine/model/sp.h"
+#include "engine/run/analysis_passes.h"
+#include "engine/run/input_data_file.h"
+#include "engine/run/input_echo.h"
+#include "engine/run/report_header.h"
+#include "engine/run/run_control_file.h"
+#include "engine/run/sublayers.h"
+
 namespace korvu {
+namespace {
+
+constexpr std::string_view no_soil_layout =
+    "(/, /, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL', ' INFORMATION', /, 10X, 'WAS PROVIDED AT THE DEPTH ', F10.2, 1X, A3, /, 10X, 'PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE ', /, 10X, ' PILE LENGTH PLUS TWO PILE DIAMETERS')";
+
+constexpr std::string_view shallow_profile_layout =
+    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE ', 'DEEPEST SOIL PROFILE ', F7.2, 1X, A3, /, 10X, 'IS LESS THAN PILE ', 'EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ', F10.2, 1X, A3)";
+
+constexpr std::string_view progress_layout = "(/, /, 9X, 'COMPUTATION IS PROCEEDING........')";
+
+// The engine's own message for a run that cannot go on.
+constexpr std::string_view input_error_layout = "(/, 5X, 'INPUT ERROR: ', A)";
+constexpr std::string_view internal_error_layout = "(/, 5X, 'INTERNAL ERROR: ', A)";
+
+void flush_console(engine_state& s) {
+  if (s.files.console.file != nullptr) std::fflush(s.files.console.file);
+}
+
+std::string trimmed_path(const fixed_text<255>& name) { return std::string(name.trimmed()); }
+
+void open_input(input_file& in, const fixed_text<255>& name, std::string_view role) {
+  const std::string path = trimmed_path(name);
+  if (path.empty()) throw input_error("no path is given for the " + std::string(role));
+  in.open(path, role);
+}
+
+void open_plot_file(engine_state& s) {
+  if (is_open(s.files.plot)) return;
+  const std::string path = trimmed_path(s.names.plot_file_name);
+  if (path.empty()) throw input_error("no path is given for the plot data file");
+  if (!open_output_file(s.files.plot, path))
+    throw input_error("the plot data file " + path + " cannot be opened for writing");
+}
+
+// The phases of a run up to the end of the passes. A stop throws run_stopped
+// after its message; an unusable input throws input_error. The input files
+// close when their readers are done, or on the way out of a failure.
+void run_phases(engine_state& s) {
+  s.run.water_table_depth = 99999.0_sp;
+  s.run.tension_factor = 1.0_sp;
+  s.names.input_file_name.assign("ucheck");
+
+  read_run_control_file(s);
+  write_report_header(s);
+
+  input_file input_data;
+  open_input(input_data, s.names.input_file_name, "input data file");
+  open_plot_file(s);
+  input_file cpt_data;
+  open_input(cpt_data, s.names.cpt_file_name, "CPT data file");
+
+  read_input_data_file(s, input_data);
+  input_data.close();
+  set_unit_labels(s.labels, s.run.unit_system);
+  read_cpt_data_file(s, cpt_data);
+  cpt_data.close();
+
+  check_embedment(s);
+
+  write_layout(s.files.console, progress_layout);
+  flush_console(s);
+  write_input_echo(s);
+  if (!prepare_sublayer_grid(s)) throw run_stopped("more than 500 segments");
+  run_analysis_passes(s);
+}
+
+// The message of a run that fails, on the console and in the report when it
+// is open. Writing must not fail in turn: anything it throws is dropped.
+void write_failure(engine_state& s, std::string_view layout, std::string_view message) noexcept {
+  try {
+    write_layout(s.files.console, layout, {message});
+    if (is_open(s.files.report)) write_layout(s.files.report, layout, {message});
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+// required_soil_depth = cos(batter_angle * 3.1415927 / 180) * (pile_length - stickup_length)
+//                       + 2 * outer_diameter / 12      [ft; outer_diameter in in]   (English)
+//                       + 2 * outer_diameter / 1000    [m;  outer_diameter in mm]   (SI)
+// and 0 for any other unit system.
+double required_soil_depth(const engine_state& s) {
+  const pile_description& p = s.pile;
+  const double embedded_vertical =
+      std::cos(p.batter_angle * 3.1415927_sp / 180.0_sp) * (p.pile_length - p.stickup_length);
+  if (s.run.unit_system == 1) return embedded_vertical + 2.0_sp * p.outer_diameter / 12.0_sp;
+  if (s.run.unit_system == 2) return embedded_vertical + 2.0_sp * p.outer_diameter / 1000.0_sp;
+  return 0.0_sp;
+}
+
+void check_embedment(engine_state& s) {
+  const double required = required_soil_depth(s);
+  const int last_row = s.soil.soil_row_count;
+  if (last_row < 1) throw input_error("the input data file gives no soil rows");
+  bool stop = false;
+  // Written so that a value that is not a number stops the run as well.
+  if (!(required <= s.soil.soil_depth(last_row))) {
+    write_layout(s.files.console, no_soil_layout, {required, s.labels.unit_length.view()});
+    stop = true;
+  }
+  if (!(required <= s.soil.soil_profile_bottom)) {
+    write_layout(s.files.report, shallow_profile_layout,
+                 {s.soil.soil_profile_bottom, s.labels.unit_length.view(), required,
+                  s.labels.unit_length.view()});
+    stop = true;
+  }
+  if (stop) throw run_stopped("the soil profile does not reach the required soil depth");
+}
 
 void run_analysis(engine_state& s, int& result) {
-  (void)s;
-  (void)result;
+  if (!is_open(s.files.console)) s.files.console = output_stream{stdout, nullptr, false};
+  try {
+    run_phases(s);
+  } catch (const run_stopped&) {
+    result = 1;
+  } catch (const input_error& e) {
+    write_failure(s, input_error_layout, e.what());
+    result = 1;
+  } catch (const std::exception& e) {
+    result = 1;
+    try {
+      write_failure(s, internal_error_layout,
+                    std::string("the run stopped because of an internal error (") + e.what() + ")");
+    } catch (...) {
+    }
+  } catch (...) {
+    write_failure(s, internal_error_layout, "the run stopped because of an internal error");
+    result = 1;
+  }
+  try {
+    close_stream(s.files.report);
+    close_stream(s.files.plot);
+  } catch (...) {
+    result = 1;
+  }
+  flush_console(s);
 }
 
 }  // namespace korvu
