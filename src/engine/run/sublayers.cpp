@@ -1,12 +1,335 @@
 #include "engine/run/sublayers.h"
 
-namespace korvu {
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
+#include "engine/format/layout_writer.h"
+#include "engine/model/input_error.h"
+#include "engine/model/sp.h"
+#include "engine/run/spt_correlation.h"
+
+namespace korvu {
+namespace {
+
+constexpr std::string_view segment_limit_layout =
+    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
+
+// Added to a quotient of lengths before it is truncated to a count.
+constexpr double round_tolerance = 1.0E-6_sp;
+
+// The SPT estimate starts every call above every cap of the chart, so that
+// a region of the chart without a value gives the cap itself until the first
+// estimate of the call.
+constexpr double spt_angle_before_first_estimate = 90.0_sp;
+
+// int(length / increment + round_tolerance), truncated towards zero; held
+// within the int range so that a runaway quotient counts as very many.
+int count_increments(double length, double increment) {
+  const double q = length / increment + round_tolerance;
+  if (!(q < 1.0E9_sp)) return 1000000000;
+  if (!(q > -1.0E9_sp)) return -1000000000;
+  return static_cast<int>(q);
+}
+
+bool english(const engine_state& s) { return s.run.unit_system == 1; }
+
+// Outer diameter in ft (English, from in) or m (SI, from mm).
+double outer_diameter_length(const engine_state& s) {
+  return english(s) ? s.pile.outer_diameter / 12.0_sp : s.pile.outer_diameter / 1000.0_sp;
+}
+
+std::string show(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::string length_unit(const engine_state& s) { return english(s) ? " ft" : " m"; }
+
+[[noreturn]] void reject(const engine_state& s, const std::string& what) {
+  throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) + ": " +
+                    what);
+}
+
+// Moves the row index r down while soil_depth(r + 1) - top <= round_tolerance,
+// so that rows r and r + 1 bracket a sublayer top (a pair of rows at one depth
+// is stepped over: a sublayer starting on a layer boundary takes the layer
+// below). Row r + 1 never passes the last soil row; below it the line of the
+// last two rows is extended.
+int advance_row(const soil_table& t, int r, double top) {
+  while (r + 1 < t.soil_row_count && t.soil_depth(r + 1) - top <= round_tolerance) ++r;
+  return r;
+}
+
+// limit_depth for sublayer i: 10, 15 or 20 outer diameters for sand or silt
+// (type < 1.5 or > 2.5) by friction angle (< 33, 33 to 36, >= 36 degrees);
+// clay keeps the value of the sublayer before.
+void update_limit_depth(engine_state& s, int i) {
+  const double type = s.sub.sublayer_soil_type(i);
+  if (!(type < 1.5_sp || type > 2.5_sp)) return;
+  const double phi = s.sub.sublayer_friction_angle(i);
+  double factor = 20.0_sp;
+  if (phi < 33.0_sp) {
+    factor = 10.0_sp;
+  } else if (phi < 36.0_sp) {
+    factor = 15.0_sp;
+  }
+  s.run_own.limit_depth = factor * outer_diameter_length(s);
+}
+
+// Sublayer s_i from the rows r and r + 1 that bracket its top t:
+//   D = soil_depth(r+1) - soil_depth(r), m = t + depth_increment / 2 - soil_depth(r)
+//   v(c) = p(r, c) + (p(r+1, c) - p(r, c)) / D * m
+// (rows at one depth below the last sublayer top give no slope: v(c) = p(r, c)).
+void fill_sublayer(engine_state& s, int i, int r, double t) {
+  const soil_table& soil = s.soil;
+  const double d = soil.soil_depth(r + 1) - soil.soil_depth(r);
+  const double m = t + s.run.depth_increment / 2.0_sp - soil.soil_depth(r);
+  auto v = [&](soil_column c) {
+    const double upper = soil.soil_props(r, c);
+    if (!(d > 0.0_sp)) return upper;
+    return upper + (soil.soil_props(r + 1, c) - upper) / d * m;
+  };
+  sublayer_arrays& sub = s.sub;
+  sub.sublayer_soil_type(i) = soil.soil_props(r, soil_type_code);
+  const double k = v(soil_earth_pressure_coeff);
+  sub.sublayer_k(i) = k == 0.0_sp ? 0.8_sp : k;
+  sub.sublayer_unit_weight(i) = v(soil_unit_weight);
+  sub.sublayer_friction_angle(i) = v(soil_friction_angle);
+  sub.sublayer_nq(i) = v(soil_nq);
+  sub.sublayer_max_friction(i) = v(soil_max_friction);
+  sub.sublayer_max_bearing(i) = v(soil_max_bearing);
+  sub.sublayer_su(i) = v(soil_su);
+  sub.sublayer_su_remolded(i) = v(soil_su_remolded);
+  sub.sublayer_blow_count(i) = v(soil_blow_count);
+  sub.sublayer_pi(i) = v(soil_pi);
+  sub.sublayer_qc(i) = v(soil_qc);
+  if (english(s)) {
+    sub.sublayer_user_friction(i) = v(soil_user_friction) * s.run.tension_factor / 1000.0_sp;
+    sub.sublayer_user_bearing(i) = v(soil_user_bearing) * s.run.tension_factor / 1000.0_sp;
+  } else {
+    sub.sublayer_user_friction(i) = v(soil_user_friction);
+    sub.sublayer_user_bearing(i) = v(soil_user_bearing);
+  }
+  sub.sublayer_lrfd_friction(i) = v(soil_lrfd_friction);
+  sub.sublayer_lrfd_bearing(i) = v(soil_lrfd_bearing);
+  sub.adhesion_case_input(i) = v(soil_case_or_movement);
+  sub.tip_reference_movement(i) = v(soil_case_or_movement);
+}
+
+// The stress at depth zc, reached from the top of sublayer j with its unit
+// weight, j being the sublayer before the first one (from 2 on) whose bottom
+// is at or below zc:
+//   effective_stress_pair(1, j) + (zc - sublayer_top(j)) * sublayer_unit_weight(j) [/ 1000]
+double stress_at_depth(const engine_state& s, double zc, int last) {
+  int k = 2;
+  while (k < last && s.sub.sublayer_bottom(k) < zc) ++k;
+  const int j = k - 1;
+  const double added = (zc - s.sub.sublayer_top(j)) * s.sub.sublayer_unit_weight(j);
+  return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);
+}
+
+// Soil rows and depths of sublayer i, as the input error messages name them.
+std::string where(const engine_state& s, int i) {
+  const int r = advance_row(s.soil, 1, s.sub.sublayer_top(i));
+  return "soil rows " + std::to_string(r) + " and " + std::to_string(r + 1) +
+         " between the depths " + show(s.sub.sublayer_top(i)) + " and " +
+         show(s.sub.sublayer_bottom(i)) + length_unit(s);
+}
+
+}  // namespace
+
+int sublayer_at_node(const engine_state& s, int k) {
+  return k > s.run.sublayer_count ? s.run.sublayer_count : k;
+}
+
+// ns = int(soil_profile_bottom / length_increment + 1.0E-6); soil depths
+// snapped to dz = length_increment: d = soil_depth(i) - soil_depth(i-1),
+// d < dz/2 -> soil_depth(i-1); dz/2 <= d < dz -> soil_depth(i-1) + dz.
+// depth_increment = length_increment * cos(batter_angle) [ft / m].
 bool prepare_sublayer_grid(engine_state& s) {
-  (void)s;
+  for (int k = 1; k <= max_nodes; ++k) {
+    s.methods.ultimate_lambda(k) = 0.0_sp;
+    s.methods.ultimate_usace(k) = 0.0_sp;
+  }
+  // A call must not depend on the friction pairs of the call before it.
+  s.methods.method_friction_pairs = {};
+
+  soil_table& soil = s.soil;
+  const double dz = s.pile.length_increment;
+  const int ns = count_increments(soil.soil_profile_bottom, dz);
+  for (int i = 2; i <= soil.soil_row_count; ++i) {
+    const double d = soil.soil_depth(i) - soil.soil_depth(i - 1);
+    if (d < dz / 2.0_sp) {
+      soil.soil_depth(i) = soil.soil_depth(i - 1);
+    } else if (d < dz) {
+      soil.soil_depth(i) = soil.soil_depth(i - 1) + dz;
+    }
+  }
+
+  if (ns > max_sublayers) {
+    write_layout(s.files.console, segment_limit_layout, {ns});
+    write_layout(s.files.report, segment_limit_layout, {ns});
+    return false;
+  }
+
+  s.run.depth_increment = dz * std::cos(s.pile.batter_angle);
+  s.run_own.limit_depth = 0.0_sp;
+  s.run_own.spt_working_angle = spt_angle_before_first_estimate;
+  s.run.analysis_pass = 1;
+
+  // The sublayer tops must lie within the soil rows: below the last row the
+  // soil is unknown.
+  const double last_top = (ns - 1) * s.run.depth_increment;
+  if (soil.soil_row_count < 2 ||
+      last_top - soil.soil_depth(soil.soil_row_count) > round_tolerance) {
+    reject(s,
+           "the soil rows must reach the deepest soil profile depth (the last soil row lies at " +
+               show(soil.soil_row_count < 1 ? 0.0_sp : soil.soil_depth(soil.soil_row_count)) +
+               length_unit(s) + ", the deepest soil profile depth at " +
+               show(soil.soil_profile_bottom) + length_unit(s) + ")");
+  }
+
+  // Every node, and the tip window 1.5 outer diameters below the deepest
+  // one, must lie on the sublayer grid.
+  const int nodes = count_increments(s.pile.pile_length, dz) + 1;
+  if (nodes > max_nodes) {
+    reject(s, "the embedded pile length " + show(s.pile.pile_length) + length_unit(s) + " needs " +
+                  std::to_string(nodes) + " nodes at the length increment " + show(dz) +
+                  length_unit(s) + ", more than the 500 the analysis holds");
+  }
+  const double needed = (nodes - 1) * s.run.depth_increment + 1.5_sp * outer_diameter_length(s);
+  if (needed - ns * s.run.depth_increment > round_tolerance) {
+    const int needed_sublayers =
+        static_cast<int>(std::ceil(needed / s.run.depth_increment - round_tolerance));
+    reject(s, "the deepest soil profile depth " + show(soil.soil_profile_bottom) + length_unit(s) +
+                  " does not reach 1.5 pile diameters below the pile tip: the pile needs a " +
+                  "deepest soil profile depth of at least " + show(needed_sublayers * dz) +
+                  length_unit(s));
+  }
   return true;
 }
 
-void build_sublayers_and_stresses(engine_state& s) { (void)s; }
+// Per sublayer i (English stresses in ksf from pcf x ft / 1000; SI in kPa):
+//   effective_stress_pair(2, i) = effective_stress_pair(1, i)
+//                                 + (sublayer_bottom(i) - sublayer_top(i)) *
+//                                 sublayer_unit_weight(i)
+//   stress for the SPT estimate [psi] = stress(2, i) * 1000 / 144 (English), / 6.8948 (SI)
+//   sublayer_su = qc / 15 where missing, qc in ksf (sublayer_qc / 1000) or kPa
+//   critical depth (option 1): sublayer_bottom of the first sublayer from 2 on with
+//     stress(2, i) > 3.5 ksf / 167.58 kPa
+//   limited_stress_pair(2, i) = stress(2, i) above Zc, else the stress at Zc
+//     (Zc = limit_depth for option <= 0, critical_depth otherwise; unlimited
+//     when option 1 finds no such sublayer).
+void build_sublayers_and_stresses(engine_state& s) {
+  const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
+  const double dinc = s.run.depth_increment;
+  sublayer_arrays& sub = s.sub;
+  sublayer_pairs& pairs = s.pairs;
+
+  double t = 0.0_sp;
+  int r = 1;
+  for (int i = 1; i <= ns; ++i) {
+    sub.sublayer_top(i) = t;
+    sub.sublayer_bottom(i) = t + dinc;
+    r = advance_row(s.soil, r, t);
+    fill_sublayer(s, i, r, t);
+    t = t + dinc;
+  }
+
+  s.run.sublayer_count = ns;
+  s.run.node_count = count_increments(s.pile.pile_length, s.pile.length_increment) + 1;
+  if (s.run.critical_depth_option == 1) s.run.critical_depth = 0.0_sp;
+
+  const double critical_stress = english(s) ? 3.5_sp : 167.58_sp;
+  for (int i = 1; i <= ns; ++i) {
+    if (i == 1) pairs.effective_stress_pair(pair_top, 1) = 0.0_sp;
+    const double added =
+        (sub.sublayer_bottom(i) - sub.sublayer_top(i)) * sub.sublayer_unit_weight(i);
+    pairs.effective_stress_pair(pair_bottom, i) =
+        pairs.effective_stress_pair(pair_top, i) + (english(s) ? added / 1000.0_sp : added);
+    const double bottom_stress = pairs.effective_stress_pair(pair_bottom, i);
+    if (i < ns) pairs.effective_stress_pair(pair_top, i + 1) = bottom_stress;
+
+    const double stress_psi =
+        english(s) ? bottom_stress * 1000.0_sp / 144.0_sp : bottom_stress / 6.8948_sp;
+    if (sub.sublayer_friction_angle(i) < 1.0E-10_sp && sub.sublayer_blow_count(i) > 0.0_sp) {
+      friction_angle_from_spt(s.run_own.spt_working_angle, sub.sublayer_blow_count(i), stress_psi);
+      sub.sublayer_friction_angle(i) = s.run_own.spt_working_angle;
+    }
+    if (sub.sublayer_su(i) < 1.0E-10_sp) {
+      const double qc = english(s) ? sub.sublayer_qc(i) / 1000.0_sp : sub.sublayer_qc(i);
+      sub.sublayer_su(i) = qc / 15.0_sp;
+    }
+    if (i >= 2) {
+      if (s.run.critical_depth_option == 1 && bottom_stress > critical_stress &&
+          s.run.critical_depth < 1.0E-5_sp) {
+        s.run.critical_depth = sub.sublayer_bottom(i);
+      }
+      update_limit_depth(s, i);
+    }
+  }
+
+  // Option 1 without a sublayer over the threshold: nothing to limit.
+  const bool unlimited = s.run.critical_depth_option == 1 && s.run.critical_depth < 1.0E-5_sp;
+  if (ns >= 1) {
+    pairs.limited_stress_pair(pair_top, 1) = 0.0_sp;
+    pairs.limited_stress_pair(pair_bottom, 1) = pairs.effective_stress_pair(pair_bottom, 1);
+  }
+  for (int i = 2; i <= ns; ++i) {
+    double zc = s.run.critical_depth;
+    if (s.run.critical_depth_option <= 0) {
+      update_limit_depth(s, i);
+      zc = s.run_own.limit_depth;
+    }
+    if (unlimited || sub.sublayer_bottom(i) < zc) {
+      pairs.limited_stress_pair(pair_bottom, i) = pairs.effective_stress_pair(pair_bottom, i);
+    } else {
+      pairs.limited_stress_pair(pair_bottom, i) = stress_at_depth(s, zc, i);
+    }
+    pairs.limited_stress_pair(pair_top, i) = pairs.limited_stress_pair(pair_bottom, i - 1);
+  }
+}
+
+bool user_values_present(const engine_state& s) {
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    if (s.sub.sublayer_user_friction(i) != 0.0_sp || s.sub.sublayer_user_bearing(i) != 0.0_sp) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void check_sublayers(engine_state& s) {
+  // A sand without a friction angle would enter the capacity rules with an
+  // interface angle of -5 degrees and give negative friction.
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    if (s.sub.sublayer_soil_type(i) < 1.5_sp && s.sub.sublayer_friction_angle(i) < 1.0E-10_sp &&
+        !(s.sub.sublayer_blow_count(i) > 0.0_sp)) {
+      reject(s, "a sand layer needs a friction angle or a blow count, and " + where(s, i) +
+                    " give neither");
+    }
+  }
+  // The load-transfer analysis divides the factored tip by this factor again.
+  for (int k = 1; k <= s.run.node_count; ++k) {
+    const int i = sublayer_at_node(s, k);
+    if (i >= 1 && s.sub.sublayer_lrfd_bearing(i) == 0.0_sp) {
+      reject(s, "the LRFD factor on unit end bearing must not be 0, and " + where(s, i) +
+                    " give 0 (use 1.0 where no reduction applies)");
+    }
+  }
+}
+
+// m = int(pile_length / length_increment + 1.0E-6), node_count = m + 1;
+// c = (m + k) div k; printed_node_count = c + 1 when (c - 1) * k + 1 < m + 1, else c.
+void count_pile_nodes(engine_state& s) {
+  const int m = count_increments(s.pile.pile_length, s.pile.length_increment);
+  const int k = s.run.print_interval;
+  s.run.node_count = m + 1;
+  const int c = (m + k) / k;
+  s.run.printed_node_count = (c - 1) * k + 1 < m + 1 ? c + 1 : c;
+}
 
 }  // namespace korvu

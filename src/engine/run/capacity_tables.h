@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/model/methods.h"
+#include "engine/model/state.h"
+
+namespace korvu {
+
+// The first record of the plot data file, in free form: the number of
+// capacity tables the run writes, printed_node_count, unit_system, tz_method.
+void write_plot_header(engine_state& s);
+
+// The capacity table of `method` in the report (heading, one row per
+// printed node) and, after each row, its record in the plot data file, from
+// the method's arrays as they stand right after its combination step.
+void print_capacity_table(engine_state& s, flag method);
+
+}  // namespace korvu
