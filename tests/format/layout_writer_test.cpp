@@ -119,18 +119,18 @@ TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
 
 TEST(LayoutWriter, ListRecordsAreI12Fields) {
   struct list_case {
-    std::initializer_list<int> values;
+    std::string written;
     std::string expected;
   };
   const std::vector<list_case> cases = {
-      {{-1, 0}, blanks(10) + "-1" + blanks(11) + "0\r\n"},
-      {{7}, blanks(11) + "7\r\n"},
-      {{}, "\r\n"},
-      {{std::numeric_limits<int>::min()}, " -2147483648\r\n"},
+      {format_list({-1, 0}), blanks(10) + "-1" + blanks(11) + "0\r\n"},
+      {format_list({7}), blanks(11) + "7\r\n"},
+      {format_list(), "\r\n"},
+      {format_list({std::numeric_limits<int>::min()}), " -2147483648\r\n"},
   };
   for (const list_case& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(format_list(c.values), c.expected);
+    EXPECT_EQ(c.written, c.expected);
   }
 }
 

@@ -268,8 +268,9 @@ void input_file::fail_end(std::string_view expected) const {
 }
 
 void input_file::fail_read() const {
-  throw input_error("cannot read the " + role_ + " '" + name_ + "' after line " +
-                    std::to_string(line_) + ": " + std::strerror(errno));
+  const std::string where = line_ == 0 ? "" : " after line " + std::to_string(line_);
+  throw input_error("cannot read the " + role_ + " '" + name_ + "'" + where + ": " +
+                    std::strerror(errno));
 }
 
 }  // namespace korvu
