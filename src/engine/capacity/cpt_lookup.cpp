@@ -1,5 +1,7 @@
 #include "engine/capacity/cpt_lookup.h"
 
+#include "engine/model/sp.h"
+
 namespace korvu {
 
 // qc(z), psf / kPa, with j the first point (j >= 2) with z <= cpt_depth(j):
@@ -15,6 +17,29 @@ double cpt_qc_at_depth(const cpt_table& cpt, double z) {
     }
   }
   return cpt.cpt_qc(n);
+}
+
+}  // namespace korvu
+
+namespace korvu {
+
+// qc = sublayer_qc(i)                        when sublayer_qc(i) >= 1.0E-5
+//    = cpt_qc_at_depth((i - 1) * depth_increment)   when the table has points
+//    = 2.8 * pa * sublayer_blow_count(i)      when the table is empty
+//    = sublayer_qc(i)                        for a negative point count
+// English values of the sublayer and the table are psf, divided by 1000 (ksf).
+double bearing_cone_resistance(const engine_state& s, int i) {
+  const bool english = s.run.unit_system == 1;
+  const double pa = english ? 2.1168_sp : 100.0_sp;  // ksf / kPa
+  double qc = s.sub.sublayer_qc(i);
+  if (qc >= 1.0E-5_sp) {
+    // given with the sublayer
+  } else if (s.cpt.cpt_point_count >= 1) {
+    qc = cpt_qc_at_depth(s.cpt, (i - 1) * s.run.depth_increment);
+  } else if (s.cpt.cpt_point_count == 0) {
+    return 2.8_sp * pa * s.sub.sublayer_blow_count(i);
+  }
+  return english ? qc / 1000.0_sp : qc;
 }
 
 }  // namespace korvu
