@@ -1,16 +1,14 @@
 #include "engine/format/free_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "format/scratch_folder.h"
 
 namespace korvu {
 namespace {
@@ -204,24 +202,7 @@ TEST(FreeReader, ReadTextTakesTheFirstColumnsOfOneRecord) {
   EXPECT_EQ(in.line(), 4);
 }
 
-class FreeReaderFile : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korvu_free_reader_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string write_file(const std::string& name, const std::string& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  std::filesystem::path dir_;
-};
+using FreeReaderFile = testing_support::scratch_folder;
 
 TEST_F(FreeReaderFile, ReadsAFileOpenedByAPathWithTrailingBlanks) {
   const std::string path = write_file("data.inp", "TITLE\r\n1, 2.5\r\n3");

@@ -1,35 +1,18 @@
 #include "engine/format/output_stream.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "engine/format/layout_writer.h"
+#include "format/scratch_folder.h"
 
 namespace korvu {
 namespace {
 
-std::string file_bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class OutputStream : public testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("korvu_output_stream_" + std::to_string(::getpid()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::filesystem::path dir_;
-};
+using OutputStream = testing_support::scratch_folder;
 
 TEST_F(OutputStream, AFileGetsTheRecordsByteForByteAndIsTruncatedOnOpening) {
   const std::filesystem::path path = dir_ / "report.out";
