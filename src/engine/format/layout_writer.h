@@ -6,7 +6,11 @@
 // Items: nX and TRn (positioning), 'text', /, A, Aw, Iw, Iw.m, Fw.d, Ew.d,
 // kEw.d and k('c') rules. Values are ints, doubles and texts, taken in order;
 // when a data descriptor finds no value left, the record ends there. Every
-// record ends with CR LF.
+// record ends with CR LF. Reals are rounded from their exact binary value
+// with ties to even; a field too narrow for its value is filled with
+// asterisks. A malformed layout, a value of the wrong kind for its
+// descriptor, or more values than data descriptors are programming errors
+// (std::logic_error), and nothing of that call is written.
 #include <initializer_list>
 #include <span>
 #include <string>
