@@ -1,0 +1,197 @@
+#include "engine/run/run_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "engine/model/input_error.h"
+#include "engine/model/sp.h"
+#include "engine/model/state.h"
+#include "in_temp_folder.h"
+
+namespace korvu {
+namespace {
+
+using testing_support::in_temp_folder;
+using testing_support::read_file;
+using testing_support::write_file;
+
+TEST(RequiredSoilDepth, IsTheVerticalEmbedmentPlusTwoDiameters) {
+  struct row {
+    int unit_system;
+    double batter, length, stickup, diameter;
+    double expected;
+  };
+  for (const row& r : {
+           row{1, 60, 110, 10, 12, 51.9999975},  // 0.5 x 100 ft + 2 x 12 in, pi in single precision
+           row{1, 0, 60, 0, 18, 63.0},           // 60 ft + 3 ft
+           row{2, 0, 20, 1, 500, 20.0},          // 19 m + 1 m
+           row{2, 30, 10, 0, 0, 8.660254},       // cos 30 x 10 m
+           row{3, 0, 20, 0, 500, 0.0},           // no unit system: 0
+       }) {
+    SCOPED_TRACE(r.expected);
+    auto s = make_fresh_state();
+    s->run.unit_system = r.unit_system;
+    s->pile.batter_angle = r.batter;
+    s->pile.pile_length = r.length;
+    s->pile.stickup_length = r.stickup;
+    s->pile.outer_diameter = r.diameter;
+    EXPECT_NEAR(required_soil_depth(*s), r.expected, 1e-7);
+  }
+}
+
+// A 48 ft English pile with a 12 in diameter needs soil to 50 ft.
+struct EmbedmentChecks : ::testing::Test {
+  std::unique_ptr<engine_state> s = make_fresh_state();
+  std::string console, report;
+  void SetUp() override {
+    s->files.console.capture = &console;
+    s->files.report.capture = &report;
+    s->run.unit_system = 1;
+    set_unit_labels(s->labels, 1);
+    s->pile.pile_length = 48.0;
+    s->pile.outer_diameter = 12.0;
+    s->soil.soil_row_count = 2;
+    s->soil.soil_depth(1) = 0.0;
+  }
+};
+
+constexpr const char* check_a_message =
+    "\r\n\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL INFORMATION\r\n"
+    "          WAS PROVIDED AT THE DEPTH      50.00 FT.\r\n"
+    "          PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE \r\n"
+    "           PILE LENGTH PLUS TWO PILE DIAMETERS\r\n";
+
+std::string check_b_message(const char* bottom) {
+  return std::string(
+             "\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE ") +
+         bottom +
+         " FT.\r\n          IS LESS THAN PILE EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER "
+         "     50.00 FT.\r\n";
+}
+
+TEST_F(EmbedmentChecks, StopAfterTheirMessages) {
+  struct row {
+    const char* name;
+    double last_row_depth, profile_bottom;
+    bool stops;
+    std::string console_text, report_text;
+  };
+  for (const row& r : {
+           row{"both reach", 60.0, 60.0, false, "", ""},
+           row{"both exactly", 50.0, 50.0, false, "", ""},
+           row{"last row short", 49.99, 60.0, true, check_a_message, ""},
+           row{"profile short", 60.0, 49.5, true, "", check_b_message("  49.50")},
+           row{"both short", 40.0, 45.0, true, check_a_message, check_b_message("  45.00")},
+       }) {
+    SCOPED_TRACE(r.name);
+    console.clear();
+    report.clear();
+    s->soil.soil_depth(2) = r.last_row_depth;
+    s->soil.soil_profile_bottom = r.profile_bottom;
+    if (r.stops) {
+      EXPECT_THROW(check_embedment(*s), run_stopped);
+    } else {
+      EXPECT_NO_THROW(check_embedment(*s));
+    }
+    EXPECT_EQ(console, r.console_text);
+    EXPECT_EQ(report, r.report_text);
+  }
+}
+
+TEST_F(EmbedmentChecks, ADepthThatIsNotANumberStops) {
+  s->soil.soil_depth(2) = 60.0;
+  s->soil.soil_profile_bottom = 60.0;
+  s->pile.pile_length = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(check_embedment(*s), run_stopped);
+}
+
+TEST_F(EmbedmentChecks, NoSoilRowsIsAnInputError) {
+  s->soil.soil_row_count = 0;
+  EXPECT_THROW(check_embedment(*s), input_error);
+}
+
+// Runs in an empty folder with the console captured.
+struct RunAnalysis : ::testing::Test {
+  in_temp_folder folder;
+  std::unique_ptr<engine_state> s = make_fresh_state();
+  std::string console;
+  int result = 0;
+  void SetUp() override { s->files.console.capture = &console; }
+  void run() {
+    result = 0;
+    console.clear();
+    s->files.console.capture = &console;
+    run_analysis(*s, result);
+  }
+};
+
+TEST_F(RunAnalysis, SetsItsDefaultsBeforeReadingAnything) {
+  s->run.water_table_depth = 3.0;
+  s->run.tension_factor = 0.5;
+  s->names.input_file_name.assign("from an earlier call");
+  run();  // no names.dat
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(s->run.water_table_depth, 99999.0);
+  EXPECT_EQ(s->run.tension_factor, 1.0);
+  EXPECT_EQ(s->names.input_file_name.trimmed(), "ucheck");
+}
+
+TEST_F(RunAnalysis, ABadNamesDatStopsBeforeAnyFileIsWritten) {
+  for (const char* text : {static_cast<const char*>(nullptr), "v\na\nb\nx\n", "v\na\nb\n1\nin\n"}) {
+    SCOPED_TRACE(text ? text : "(no names.dat)");
+    std::filesystem::remove("names.dat");
+    if (text != nullptr) write_file("names.dat", text);
+    run();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(console.rfind("\r\n     INPUT ERROR: ", 0), 0u) << console;
+    EXPECT_NE(console.find("names.dat"), std::string::npos) << console;
+    EXPECT_FALSE(std::filesystem::exists("out.txt"));
+  }
+}
+
+TEST_F(RunAnalysis, AMissingInputFileIsReportedOnConsoleAndInTheReport) {
+  write_file("names.dat", "V1\na\nb\n1\nabsent.dat\nout.txt\nplot.txt\ncpt.txt\n");
+  write_file("cpt.txt", "0 0\n");
+  run();
+  EXPECT_EQ(result, 1);
+  const std::string report = read_file("out.txt");
+  const std::string message = "\r\n     INPUT ERROR: ";
+  ASSERT_NE(console.find(message), std::string::npos) << console;
+  const std::string console_tail = console.substr(console.find(message));
+  EXPECT_NE(console_tail.find("absent.dat"), std::string::npos) << console_tail;
+  // The report holds the header, then the same message; the plot file is
+  // opened only after the input data file.
+  EXPECT_NE(report.find("Time and Date of Analysis"), std::string::npos);
+  ASSERT_GE(report.size(), console_tail.size());
+  EXPECT_EQ(report.substr(report.size() - console_tail.size()), console_tail);
+  EXPECT_FALSE(std::filesystem::exists("plot.txt"));
+  EXPECT_FALSE(is_open(s->files.report));
+  EXPECT_FALSE(is_open(s->files.plot));
+}
+
+TEST_F(RunAnalysis, AnUnopenableReportStopsWithTheConsoleMessageOnly) {
+  write_file("names.dat", "V1\na\nb\n1\nin.dat\nno/such/folder/out.txt\nplot.txt\ncpt.txt\n");
+  run();
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(console.find("INPUT ERROR: the report file no/such/folder/out.txt cannot be opened"),
+            std::string::npos)
+      << console;
+}
+
+TEST_F(RunAnalysis, AMissingCptFileNamesItsPath) {
+  write_file("names.dat", "V1\na\nb\n1\nin.dat\nout.txt\nplot.txt\nabsent.cpt\n");
+  write_file("in.dat", "");
+  run();
+  EXPECT_EQ(result, 1);
+  EXPECT_NE(console.find("absent.cpt"), std::string::npos) << console;
+  // The plot file was opened before the CPT file and is closed empty.
+  EXPECT_EQ(read_file("plot.txt"), "");
+}
+
+}  // namespace
+}  // namespace korvu
