@@ -111,7 +111,7 @@ std::string first_difference(const std::string& expected, const std::string& act
     if (pos < text.size() && pos > 0 && text[pos - 1] == '\n') start = pos;
     const std::size_t end = text.find('\n', pos);
     if (start >= text.size()) return std::string("<end of file>");
-    return text.substr(start, (end == std::string::npos ? text.size() : end + 1) - start);
+    return text.substr(start, (end == std::string::npos ? text.size() : end) - start);
   };
   std::ostringstream out;
   out << "first difference in line " << line << "\n"
