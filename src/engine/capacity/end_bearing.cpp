@@ -39,7 +39,7 @@ bool sand_limit_applies(double q_max) { return q_max != no_limit && q_max > 0.00
 // An end without cone resistance bears nothing (the formula would give 0/0
 // at the ground surface).
 double ngi_end_bearing(double qc, double pa, double stress, bool closed) {
-  if (!(qc > 0.0)) return 0.0;
+  if (!(qc > 0.0_sp)) return 0.0_sp;
   const double dr = 0.4_sp * std::log(qc / (22.0_sp * std::sqrt(pa * stress)));
   if (closed) return 0.8_sp * qc / (1.0_sp + dr * dr);
   return 0.7_sp * qc / (1.0_sp + 3.0_sp * dr * dr);
@@ -92,9 +92,9 @@ void compute_unit_end_bearing(engine_state& s) {
     d20 = s.run.critical_depth;
   }
   // USACE limiting stress and its stores, carried from sublayer to sublayer.
-  double s_c = 0.0;
-  double s_15 = 0.0;
-  double s_20 = 0.0;
+  double s_c = 0.0_sp;
+  double s_15 = 0.0_sp;
+  double s_20 = 0.0_sp;
 
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double z = (i - 1) * s.run.depth_increment;
@@ -109,7 +109,7 @@ void compute_unit_end_bearing(engine_state& s) {
 
     if (sand) {
       double nq = s.sub.sublayer_nq(i);
-      if (nq == 0.0) {
+      if (nq == 0.0_sp) {
         nq = api_bearing_factor_nq(phi - 5.0_sp);
         s.sub.sublayer_nq(i) = nq;
       }
@@ -207,8 +207,8 @@ void compute_unit_end_bearing(engine_state& s) {
         const double qc = bearing_cone_resistance(s, i);
         const int drained = s.run.clay_drained;
         const bool closed = di < 1.0E-6_sp;
-        double undrained_factor = 0.0;
-        double drained_factor = 0.0;
+        double undrained_factor = 0.0_sp;
+        double drained_factor = 0.0_sp;
         if (closed && plug_option != 1) {
           undrained_factor = 0.8_sp;
           drained_factor = 1.3_sp;
@@ -219,8 +219,8 @@ void compute_unit_end_bearing(engine_state& s) {
           undrained_factor = 1.0_sp;
           drained_factor = 1.6_sp;
         }
-        if (undrained_factor > 0.0 && drained == 0) value = undrained_factor * qc;
-        if (drained_factor > 0.0 && drained == 1) value = drained_factor * qc;
+        if (undrained_factor > 0.0_sp && drained == 0) value = undrained_factor * qc;
+        if (drained_factor > 0.0_sp && drained == 1) value = drained_factor * qc;
       }
       q = {value, value};
       if (q_max != no_limit) q = limited(q, q_max);

@@ -23,9 +23,9 @@ struct window_integrals {
 window_integrals integrals_to_depth(const engine_state& s, double z) {
   const capacity_work& w = s.capacity_own;
   const int n = std::max(s.run.sublayer_count, 1);
-  double above = 0.0;  // t_1 + ... + t_(s-1)
-  double force = 0.0;
-  double limit = 0.0;
+  double above = 0.0_sp;  // t_1 + ... + t_(s-1)
+  double force = 0.0_sp;
+  double limit = 0.0_sp;
   for (int i = 1;; ++i) {
     const double thickness = s.sub.sublayer_thickness(i);
     if (z - (above + thickness) <= 1.0E-6_sp) {
@@ -86,7 +86,7 @@ void compute_tip_capacity(engine_state& s) {
 
   const double d_length = english ? d / 12.0_sp : d / 1000.0_sp;
   double tip_diameter = d_length;
-  if (s.pile.taper_angle > 0.0) {
+  if (s.pile.taper_angle > 0.0_sp) {
     tip_diameter = tip_diameter - 2.0_sp * (s.pile.stickup_length + s.pile.pile_length) *
                                       std::tan(0.01745_sp * s.pile.taper_angle);
   }
@@ -113,7 +113,7 @@ void compute_tip_capacity(engine_state& s) {
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * dz;
     const double upper_end = z - half_window;
-    window_integrals upper{0.0, 0.0};
+    window_integrals upper{0.0_sp, 0.0_sp};
     if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end);
     const window_integrals lower = integrals_to_depth(s, z + half_window);
     const double average = (lower.force - upper.force) / window;
@@ -154,14 +154,14 @@ void compute_tip_capacity(engine_state& s) {
   };
 
   for (int k = 1; k <= node_count; ++k) {
-    const double weight = tension ? self_weight((k - 1) * dz) : 0.0;
+    const double weight = tension ? self_weight((k - 1) * dz) : 0.0_sp;
     int state = 1;
     if (closed) {
       if (tension) w.node_tip_average(k) = weight;
       s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
     } else {
       const double a = w.node_plug_tip_force(k);
-      const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0;
+      const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0_sp;
       const double increment = w.node_plug_friction_increment(k);
       double unplugged = k > 1 ? a + used_above + increment : a;
       double plugged = w.node_tip_average(k);

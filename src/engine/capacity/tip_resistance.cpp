@@ -107,7 +107,7 @@ void compute_tip_resistance(engine_state& s) {
     w.plug_unit_friction_pair(pair_bottom, i) = f_bottom;
   }
 
-  w.plug_friction_pair(pair_top, 1) = 0.0;
+  w.plug_friction_pair(pair_top, 1) = 0.0_sp;
   for (int i = 1; i <= n; ++i) {
     const double f_sum =
         w.plug_unit_friction_pair(pair_top, i) + w.plug_unit_friction_pair(pair_bottom, i);
@@ -119,8 +119,8 @@ void compute_tip_resistance(engine_state& s) {
   }
   if (s.run.plug_option == 2) {
     for (int i = 1; i <= max_sublayers; ++i) {
-      w.plug_friction_pair(pair_top, i) = 0.0;
-      w.plug_friction_pair(pair_bottom, i) = 0.0;
+      w.plug_friction_pair(pair_top, i) = 0.0_sp;
+      w.plug_friction_pair(pair_bottom, i) = 0.0_sp;
     }
   }
 
@@ -129,7 +129,7 @@ void compute_tip_resistance(engine_state& s) {
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double above = (k == 1 || z - le <= 1.0E-6_sp)
-                             ? 0.0
+                             ? 0.0_sp
                              : pair_value_at_depth(s, w.plug_friction_pair, z - le);
     w.node_plug_friction_above(k) = above;
     w.node_plug_friction_enhanced(k) = pair_value_at_depth(s, w.plug_friction_pair, z) - above;
@@ -137,8 +137,8 @@ void compute_tip_resistance(engine_state& s) {
         k == 1 ? w.node_plug_friction_enhanced(1)
                : w.node_plug_friction_enhanced(k) - w.node_plug_friction_enhanced(k - 1);
     w.node_plug_tip_force(k) = pair_value_at_depth(s, s.pairs.tip_force_pair, z);
-    w.node_plug_friction_used(k) = 0.0;
-    s.nodes.node_plug_slip_length(k) = 0.0;
+    w.node_plug_friction_used(k) = 0.0_sp;
+    s.nodes.node_plug_slip_length(k) = 0.0_sp;
   }
 
   compute_tip_capacity(s);
