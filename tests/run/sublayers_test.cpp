@@ -1,0 +1,415 @@
+#include "engine/run/sublayers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/format/output_stream.h"
+#include "engine/run/spt_correlation.h"
+#include "run_test_profile.h"
+
+namespace korvu {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::profile_state;
+using testing::set_layer;
+using testing::test_layer;
+
+void prepare_and_build(engine_state& s) {
+  ASSERT_TRUE(prepare_sublayer_grid(s));
+  build_sublayers_and_stresses(s);
+}
+
+// A uniform sand of 120 pcf from 0 to `bottom` ft, a 12 in pile of 10 ft.
+std::unique_ptr<engine_state> uniform_sand(double bottom, double length_increment = 1.0) {
+  return profile_state(1, length_increment, 10.0, 12.0, {{0.0, bottom, 1.0, 120.0, 30.0, 0.0}});
+}
+
+TEST(PrepareSublayerGrid, StopsAbove500Segments) {
+  struct row {
+    double bottom;
+    bool runs;
+  };
+  for (const row& r : std::vector<row>{{100.0, true}, {100.2, false}}) {
+    SCOPED_TRACE(r.bottom);
+    auto s = uniform_sand(r.bottom, 0.2);
+    std::string console;
+    std::string report;
+    s->files.console = output_stream{nullptr, &console, false};
+    s->files.report = output_stream{nullptr, &report, false};
+    EXPECT_EQ(prepare_sublayer_grid(*s), r.runs);
+    if (r.runs) {
+      EXPECT_EQ(report, "");
+      EXPECT_DOUBLE_EQ(s->run.depth_increment, 0.2);
+    } else {
+      EXPECT_EQ(report,
+                "\r\n\r\n YOUR NUMBERS OF SEGMENT  501 IS LARGER THAN\r\n"
+                " DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF \r\n"
+                " SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE\r\n");
+      EXPECT_EQ(console, report);
+    }
+  }
+}
+
+TEST(PrepareSublayerGrid, SnapsSoilDepthsToTheLengthIncrement) {
+  struct row {
+    std::vector<double> depths;
+    std::vector<double> snapped;
+  };
+  const std::vector<row> rows = {
+      {{0.0, 10.3, 10.3, 20.0}, {0.0, 10.3, 10.3, 20.0}},
+      {{0.0, 10.0, 10.4, 20.0}, {0.0, 10.0, 10.0, 20.0}},
+      {{0.0, 10.0, 10.7, 20.0}, {0.0, 10.0, 11.0, 20.0}},
+      {{0.0, 10.0, 9.0, 20.0}, {0.0, 10.0, 10.0, 20.0}},  // above its predecessor
+      {{0.0, 0.4, 0.6, 20.0}, {0.0, 0.0, 1.0, 20.0}},     // snapped rows carry on
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::PrintToString(r.depths));
+    auto s = uniform_sand(20.0);
+    for (int i = 1; i <= 4; ++i) s->soil.soil_depth(i) = r.depths[i - 1];
+    s->soil.soil_row_count = 4;
+    ASSERT_TRUE(prepare_sublayer_grid(*s));
+    for (int i = 1; i <= 4; ++i) EXPECT_DOUBLE_EQ(s->soil.soil_depth(i), r.snapped[i - 1]) << i;
+    EXPECT_DOUBLE_EQ(s->soil.soil_profile_bottom, 20.0);
+  }
+}
+
+TEST(PrepareSublayerGrid, ClearsWhatACallMustNotInherit) {
+  auto s = uniform_sand(20.0);
+  s->methods.ultimate_lambda(500) = 7.0;
+  s->methods.ultimate_usace(1) = 7.0;
+  s->methods.ultimate_fhwa(1) = 7.0;
+  s->methods.method_friction_pairs(pair_bottom, 500, code::uwa) = 7.0;
+  ASSERT_TRUE(prepare_sublayer_grid(*s));
+  EXPECT_EQ(s->methods.ultimate_lambda(500), 0.0);
+  EXPECT_EQ(s->methods.ultimate_usace(1), 0.0);
+  EXPECT_EQ(s->methods.ultimate_fhwa(1), 7.0);
+  EXPECT_EQ(s->methods.method_friction_pairs(pair_bottom, 500, code::uwa), 0.0);
+}
+
+TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
+  struct row {
+    const char* what;
+    double profile_bottom;
+    double pile_length;
+    double diameter;      // in
+    double batter;        // radians
+    const char* message;  // nullptr: accepted
+  };
+  const std::vector<row> rows = {
+      {"last sublayer top on the last row", 21.0, 10.0, 12.0, 0.0, nullptr},
+      {"sublayers below the last row", 22.0, 10.0, 12.0, 0.0,
+       "the soil rows must reach the deepest soil profile depth (the last soil row lies at 20.00 "
+       "ft, the deepest soil profile depth at 22.00 ft)"},
+      {"tip window just on the grid", 20.0, 17.0, 24.0, 0.0, nullptr},
+      {"tip window below the grid", 20.0, 18.0, 24.0, 0.0,
+       "the pile needs a deepest soil profile depth of at least 21.00 ft"},
+      {"vertical pile of the battered one", 20.0, 19.0, 6.0, 0.0, nullptr},
+      {"battered pile", 20.0, 19.0, 6.0, 0.8,
+       "the pile needs a deepest soil profile depth of at least 21.00 ft"},
+      {"more than 500 nodes", 20.0, 500.0, 12.0, 0.0,
+       "the embedded pile length 500.00 ft needs 501 nodes at the length increment 1.00 ft, "
+       "more than the 500 the analysis holds"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s = profile_state(1, 1.0, r.pile_length, r.diameter, {{0.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+    s->soil.soil_profile_bottom = r.profile_bottom;
+    s->pile.batter_angle = r.batter;
+    if (r.message == nullptr) {
+      EXPECT_TRUE(prepare_sublayer_grid(*s));
+      continue;
+    }
+    try {
+      prepare_sublayer_grid(*s);
+      ADD_FAILURE() << "accepted";
+    } catch (const input_error& e) {
+      EXPECT_THAT(e.what(), HasSubstr("input data file pile.dat: "));
+      EXPECT_THAT(e.what(), HasSubstr(r.message));
+    }
+  }
+}
+
+TEST(BuildSublayers, InterpolatesTheSoilColumnsAtMidDepth) {
+  auto s = profile_state(1, 1.0, 5.0, 12.0,
+                         {{0.0, 10.0, 1.0, 120.0, 30.0, 0.0}, {10.0, 20.0, 2.0, 110.0, 0.0, 0.0}});
+  s->soil.soil_props(1, soil_earth_pressure_coeff) = 0.0;
+  s->soil.soil_props(2, soil_earth_pressure_coeff) = 1.0;
+  s->soil.soil_props(1, soil_nq) = 10.0;
+  s->soil.soil_props(2, soil_nq) = 20.0;
+  set_layer(*s, 1, soil_user_friction, 1000.0);  // psf
+  set_layer(*s, 1, soil_user_bearing, 2000.0);
+  set_layer(*s, 1, soil_case_or_movement, 2.0);
+  s->run.tension_factor = 0.8;
+  s->soil.soil_profile_bottom = 21.0;  // the last sublayer lies below the last row
+  prepare_and_build(*s);
+  const sublayer_arrays& sub = s->sub;
+
+  EXPECT_EQ(s->run.sublayer_count, 21);
+  EXPECT_EQ(s->run.node_count, 6);
+  EXPECT_DOUBLE_EQ(sub.sublayer_top(3), 2.0);
+  EXPECT_DOUBLE_EQ(sub.sublayer_bottom(3), 3.0);
+  EXPECT_NEAR(sub.sublayer_k(1), 0.05, 1e-12);
+  EXPECT_NEAR(sub.sublayer_nq(1), 10.5, 1e-12);
+  EXPECT_NEAR(sub.sublayer_nq(10), 19.5, 1e-12);
+  EXPECT_DOUBLE_EQ(sub.sublayer_user_friction(1), 0.8);  // ksf, with the tension factor
+  EXPECT_DOUBLE_EQ(sub.sublayer_user_bearing(1), 1.6);
+  EXPECT_DOUBLE_EQ(sub.adhesion_case_input(1), 2.0);
+  EXPECT_DOUBLE_EQ(sub.tip_reference_movement(1), 2.0);
+  // Sublayer 11 starts on the layer boundary: it takes the clay below.
+  EXPECT_EQ(sub.sublayer_soil_type(10), 1.0);
+  EXPECT_EQ(sub.sublayer_soil_type(11), 2.0);
+  EXPECT_DOUBLE_EQ(sub.sublayer_unit_weight(11), 110.0);
+  EXPECT_EQ(sub.sublayer_k(11), static_cast<double>(0.8f));  // K 0 in the clay rows
+  EXPECT_EQ(sub.sublayer_user_friction(11), 0.0);
+  // Below the last row the line of the last two rows is extended.
+  EXPECT_EQ(sub.sublayer_soil_type(21), 2.0);
+  EXPECT_DOUBLE_EQ(sub.sublayer_unit_weight(21), 110.0);
+}
+
+TEST(BuildSublayers, SiUserValuesIgnoreTheTensionFactor) {
+  auto s = profile_state(2, 0.5, 3.0, 300.0, {{0.0, 10.0, 1.0, 18.0, 30.0, 0.0}});
+  set_layer(*s, 1, soil_user_friction, 40.0);  // kPa
+  set_layer(*s, 1, soil_user_bearing, 900.0);
+  s->run.tension_factor = 0.7;
+  prepare_and_build(*s);
+  EXPECT_EQ(s->run.sublayer_count, 20);
+  EXPECT_DOUBLE_EQ(s->sub.sublayer_user_friction(4), 40.0);
+  EXPECT_DOUBLE_EQ(s->sub.sublayer_user_bearing(4), 900.0);
+  EXPECT_DOUBLE_EQ(s->pairs.effective_stress_pair(pair_bottom, 1), 9.0);  // kPa
+}
+
+TEST(BuildSublayers, EffectiveStressesUseTheEffectiveUnitWeights) {
+  // Dry sand above a water table at 10 ft, submerged sand (57.6 pcf) below:
+  // the unit weights already are effective ones, the water table adds nothing.
+  auto s = profile_state(1, 1.0, 5.0, 12.0,
+                         {{0.0, 10.0, 1.0, 120.0, 30.0, 0.0}, {10.0, 20.0, 1.0, 57.6, 30.0, 0.0}});
+  s->run.water_table_depth = 10.0;
+  s->run.critical_depth_option = 2;
+  s->run.critical_depth = 100.0;
+  prepare_and_build(*s);
+  const pair_real& eff = s->pairs.effective_stress_pair;
+  EXPECT_EQ(eff(pair_top, 1), 0.0);
+  EXPECT_NEAR(eff(pair_bottom, 1), 0.12, 1e-12);  // ksf
+  EXPECT_NEAR(eff(pair_top, 2), 0.12, 1e-12);
+  EXPECT_NEAR(eff(pair_bottom, 10), 1.2, 1e-12);
+  EXPECT_NEAR(eff(pair_bottom, 15), 1.2 + 5 * 0.0576, 1e-12);
+  EXPECT_NEAR(s->pairs.limited_stress_pair(pair_bottom, 15), 1.2 + 5 * 0.0576, 1e-12);
+  EXPECT_NEAR(s->pairs.limited_stress_pair(pair_top, 15), 1.2 + 4 * 0.0576, 1e-12);
+}
+
+TEST(BuildSublayers, EstimatesMissingFrictionAnglesFromTheBottomStress) {
+  struct row {
+    int unit_system;
+    double unit_weight;
+    double expected;  // degrees
+  };
+  // N = 10: 38 - 6 * s / 20, capped at 35 - s * 5 / 40, with s the bottom
+  // stress of sublayer 1 in psi: 0.12 ksf = 0.8333 psi, 20 kPa = 2.9007 psi.
+  const std::vector<row> rows = {
+      {1, 120.0, 35.0 - (120.0 / 144.0) * 5.0 / 40.0},
+      {2, 20.0, 35.0 - (20.0 / 6.8948) * 5.0 / 40.0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.unit_system);
+    auto s = profile_state(r.unit_system, 1.0, 3.0, r.unit_system == 1 ? 12.0 : 300.0,
+                           {{0.0, 10.0, 1.0, r.unit_weight, 0.0, 10.0}});
+    prepare_and_build(*s);
+    EXPECT_NEAR(s->sub.sublayer_friction_angle(1), r.expected, 1e-5);
+  }
+}
+
+TEST(BuildSublayers, SptWithoutChartValueKeepsTheLastEstimateOrTakesTheCap) {
+  // Layer 2 (N = 5 under more than 40 psi) lies where the chart gives no
+  // value: it keeps the estimate of layer 1 (N = 1 at 0.83 psi: 16.6 degrees)
+  // or, without an earlier estimate, takes the cap C40(5) = 27.5 degrees.
+  const test_layer light{0.0, 1.0, 1.0, 120.0, 0.0, 1.0};
+  const test_layer heavy{1.0, 10.0, 1.0, 6000.0, 0.0, 5.0};
+  auto s = profile_state(1, 1.0, 3.0, 12.0, {light, heavy});
+  prepare_and_build(*s);
+  const double first = 16.0 - (120.0 / 144.0 / 20.0) * (16.0 - 30.0);
+  EXPECT_NEAR(s->sub.sublayer_friction_angle(1), first, 1e-9);
+  EXPECT_NEAR(s->sub.sublayer_friction_angle(2), first, 1e-9);
+
+  auto t = profile_state(1, 1.0, 3.0, 12.0, {{0.0, 10.0, 1.0, 6000.0, 0.0, 5.0}});
+  prepare_and_build(*t);
+  EXPECT_NEAR(t->sub.sublayer_friction_angle(1), 27.5, 1e-12);
+  EXPECT_NEAR(t->sub.sublayer_friction_angle(9), 27.5, 1e-12);
+}
+
+TEST(BuildSublayers, UndrainedStrengthFromConeResistanceWhereMissing) {
+  struct row {
+    int unit_system;
+    double qc;  // psf / kPa
+    double su;  // ksf / kPa
+  };
+  for (const row& r : std::vector<row>{{1, 30000.0, 2.0}, {2, 1500.0, 100.0}}) {
+    SCOPED_TRACE(r.unit_system);
+    auto s = profile_state(r.unit_system, 1.0, 3.0, r.unit_system == 1 ? 12.0 : 300.0,
+                           {{0.0, 10.0, 2.0, 110.0, 0.0, 0.0}, {10.0, 20.0, 2.0, 110.0, 0.0, 0.0}});
+    set_layer(*s, 1, soil_su, 0.0);
+    set_layer(*s, 1, soil_qc, r.qc);
+    set_layer(*s, 2, soil_qc, r.qc);
+    prepare_and_build(*s);
+    EXPECT_NEAR(s->sub.sublayer_su(3), r.su, 1e-9);
+    EXPECT_DOUBLE_EQ(s->sub.sublayer_su(13), 1.0);  // given: kept
+  }
+}
+
+// 120 pcf over 0 to 40 ft: stress 0.12 ksf per ft.
+double limited_bottom(const engine_state& s, int i) {
+  return s.pairs.limited_stress_pair(pair_bottom, i);
+}
+
+TEST(BuildSublayers, CriticalDepthOptions) {
+  struct row {
+    const char* what;
+    int option;
+    double user_depth;      // ft
+    double diameter;        // in
+    double friction_angle;  // degrees
+    double critical_depth;  // ft, after the build
+    double held_from;       // ft: stress held constant from this depth (0: never)
+  };
+  const std::vector<row> rows = {
+      {"option 0, phi 34, 24 in: 15 diameters", 0, 0.0, 24.0, 34.0, 0.0, 30.0},
+      {"option 0, phi 30, 24 in: 10 diameters", 0, 0.0, 24.0, 30.0, 0.0, 20.0},
+      {"option 0, phi 36, 12 in: 20 diameters", 0, 0.0, 12.0, 36.0, 0.0, 20.0},
+      {"option 1: first bottom stress over 3.5 ksf", 1, 55.0, 12.0, 30.0, 30.0, 30.0},
+      {"option 2: the user's depth", 2, 12.5, 12.0, 30.0, 12.5, 12.5},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s =
+        profile_state(1, 1.0, 10.0, r.diameter, {{0.0, 40.0, 1.0, 120.0, r.friction_angle, 0.0}});
+    s->run.critical_depth_option = r.option;
+    s->run.critical_depth = r.user_depth;
+    prepare_and_build(*s);
+    EXPECT_DOUBLE_EQ(s->run.critical_depth, r.critical_depth);
+    const double held = 0.12 * r.held_from;
+    for (int i = 1; i <= 40; ++i) {
+      const double bottom = i;
+      const double expected = bottom < r.held_from ? 0.12 * bottom : held;
+      EXPECT_NEAR(limited_bottom(*s, i), expected, 1e-9) << "sublayer " << i;
+      if (i > 1) {
+        EXPECT_EQ(s->pairs.limited_stress_pair(pair_top, i), limited_bottom(*s, i - 1));
+      }
+    }
+  }
+}
+
+TEST(BuildSublayers, CriticalDepthOptionOneWithoutThresholdLimitsNothing) {
+  auto s = profile_state(1, 1.0, 10.0, 12.0, {{0.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+  s->run.critical_depth_option = 1;
+  s->run.critical_depth = 7.0;  // left by an earlier pass
+  prepare_and_build(*s);
+  EXPECT_EQ(s->run.critical_depth, 0.0);
+  for (int i = 1; i <= 20; ++i) EXPECT_NEAR(limited_bottom(*s, i), 0.12 * i, 1e-9) << i;
+}
+
+TEST(BuildSublayers, CriticalDepthOptionOneDoesNotTestTheFirstSublayer) {
+  auto s = profile_state(1, 1.0, 5.0, 12.0,
+                         {{0.0, 1.0, 1.0, 4000.0, 30.0, 0.0}, {1.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+  s->run.critical_depth_option = 1;
+  prepare_and_build(*s);
+  EXPECT_DOUBLE_EQ(s->run.critical_depth, 2.0);
+}
+
+TEST(BuildSublayers, CriticalDepthOptionTwoAtZeroLimitsToZero) {
+  auto s = profile_state(1, 1.0, 5.0, 12.0, {{0.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+  s->run.critical_depth_option = 2;
+  s->run.critical_depth = 0.0;
+  prepare_and_build(*s);
+  EXPECT_NEAR(limited_bottom(*s, 1), 0.12, 1e-12);  // sublayer 1 is never limited
+  for (int i = 2; i <= 20; ++i) EXPECT_EQ(limited_bottom(*s, i), 0.0) << i;
+}
+
+TEST(BuildSublayers, ClayAboveSandTakesTheDeepestSandLimitDepth) {
+  // Clay 0 to 20 ft above sand of 30 degrees: the sand gives 10 diameters of
+  // 12 in, and the clay sublayers above it take that 10 ft as well.
+  auto s = profile_state(1, 1.0, 10.0, 12.0,
+                         {{0.0, 20.0, 2.0, 120.0, 0.0, 0.0}, {20.0, 40.0, 1.0, 120.0, 30.0, 0.0}});
+  prepare_and_build(*s);
+  EXPECT_NEAR(limited_bottom(*s, 9), 1.08, 1e-9);
+  EXPECT_NEAR(limited_bottom(*s, 15), 1.2, 1e-9);
+  EXPECT_NEAR(limited_bottom(*s, 35), 1.2, 1e-9);
+}
+
+TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
+  struct row {
+    const char* what;
+    double type;
+    double friction_angle;
+    double blow_count;
+    double lrfd_bearing;
+    const char* message;  // nullptr: accepted
+  };
+  const std::vector<row> rows = {
+      {"sand with a friction angle", 1.0, 32.0, 0.0, 1.0, nullptr},
+      {"sand with a blow count", 1.0, 0.0, 12.0, 1.0, nullptr},
+      {"clay without either", 2.0, 0.0, 0.0, 1.0, nullptr},
+      {"sand without either", 1.0, 0.0, 0.0, 1.0,
+       "input data file pile.dat: a sand layer needs a friction angle or a blow count, and soil "
+       "rows 3 and 4 between the depths 10.00 and 11.00 ft give neither"},
+      {"LRFD factor 0 on end bearing", 2.0, 0.0, 0.0, 0.0,
+       "the LRFD factor on unit end bearing must not be 0, and soil rows 3 and 4 between the "
+       "depths 10.00 and 11.00 ft give 0"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s = profile_state(1, 1.0, 15.0, 12.0,
+                           {{0.0, 10.0, 1.0, 120.0, 30.0, 0.0},
+                            {10.0, 20.0, r.type, 120.0, r.friction_angle, r.blow_count}});
+    set_layer(*s, 2, soil_lrfd_bearing, r.lrfd_bearing);
+    prepare_and_build(*s);
+    if (r.message == nullptr) {
+      EXPECT_NO_THROW(check_sublayers(*s));
+      continue;
+    }
+    try {
+      check_sublayers(*s);
+      ADD_FAILURE() << "accepted";
+    } catch (const input_error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(r.message));
+    }
+  }
+}
+
+TEST(CountPileNodes, PrintedNodesAreEveryKthAndTheLast) {
+  struct row {
+    double pile_length;  // ft, with length increment 1
+    int interval;
+    int node_count;
+    int printed;
+  };
+  const std::vector<row> rows = {
+      {20.0, 5, 21, 5},  // 1, 6, 11, 16, 21
+      {22.0, 5, 23, 6},  // 1, 6, 11, 16, 21, 23
+      {0.0, 5, 1, 1},    {10.0, 3, 11, 5},  {9.0, 3, 10, 4},
+      {10.0, 1, 11, 11}, {10.0, 10, 11, 2}, {10.0, 40, 11, 2},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.pile_length << " / " << r.interval);
+    auto s = uniform_sand(40.0);
+    s->pile.pile_length = r.pile_length;
+    s->run.print_interval = r.interval;
+    count_pile_nodes(*s);
+    EXPECT_EQ(s->run.node_count, r.node_count);
+    EXPECT_EQ(s->run.printed_node_count, r.printed);
+  }
+}
+
+TEST(SublayerAtNode, NodesBelowTheGridReadTheLastSublayer) {
+  auto s = make_fresh_state();
+  s->run.sublayer_count = 10;
+  EXPECT_EQ(sublayer_at_node(*s, 1), 1);
+  EXPECT_EQ(sublayer_at_node(*s, 10), 10);
+  EXPECT_EQ(sublayer_at_node(*s, 11), 10);
+}
+
+}  // namespace
+}  // namespace korvu
