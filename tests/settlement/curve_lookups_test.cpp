@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "engine/settlement/load_settlement_solver.h"
+#include "settlement_fixture.h"
+
+namespace korvu {
+namespace {
+
+using testing::settlement_case;
+
+// Three analysis curves 12 in apart from 12 in below the head (a stick-up of
+// 1 ft), each rising linearly from (0, 0) to (1 in, tmax) and flat after.
+void set_three_curves(engine_state& s) {
+  tz_curve_set& c = s.settlement_own.curves;
+  c.tz_curve_count = 3;
+  const double tmax[] = {0.0, 10.0, 20.0};
+  for (int k = 1; k <= 3; ++k) {
+    c.tz_curve_depth(k) = 12.0 * k;
+    for (int p = 1; p <= 10; ++p) {
+      c.tz_movement(p, k) = p == 1 ? 0.0 : 1.0 + (p - 2);
+      c.tz_load_transfer(p, k) = p == 1 ? 0.0 : tmax[k - 1];
+    }
+  }
+}
+
+TEST(TzLoadTransferAt, ScansTheCurvesByDepthAndTheirPointsByMovement) {
+  settlement_case c;
+  engine_state& s = c.s();
+  set_three_curves(s);
+  struct Case {
+    double y;
+    double w;
+    double t;
+  };
+  const Case cases[] = {
+      {6.0, 1.0, 0.0},                        // above the first curve: in the stick-up
+      {12.0, 1.0, 0.0},                       // on curve 1
+      {24.0, 0.5, 5.0},                       // on curve 2, half-way up its first segment
+      {24.0, 1.0, 10.0},                      // on a point
+      {30.0, 1.0, 15.0},                      // between curves 2 and 3
+      {30.0, 0.5, 7.5},  {36.0, 50.0, 20.0},  // beyond the last point: the last point's load
+      {48.0, 1.0, 20.0},                      // below the last curve: the last curve
+      {24.0, -0.1, 0.0},                      // a movement before the first point: its load
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.y) + " " + ::testing::PrintToString(row.w));
+    EXPECT_NEAR(tz_load_transfer_at(s, row.y, row.w), row.t, 1e-12);
+  }
+}
+
+TEST(QwLoadAt, InterpolatesThePointsAndHoldsTheLastLoad) {
+  settlement_case c;
+  engine_state& s = c.s();
+  qw_curve& q = s.settlement_own.tip_curve;
+  q.qw_point_count = 10;
+  for (int p = 1; p <= 10; ++p) {
+    q.qw_movement(p) = 0.1 * (p - 1);
+    q.qw_load(p) = p <= 5 ? 100.0 * (p - 1) : 400.0;
+  }
+  struct Case {
+    double w0;
+    double load;
+  };
+  for (const Case row : {Case{0.05, 50.0}, Case{0.2, 200.0}, Case{0.35, 350.0}, Case{0.6, 400.0},
+                         Case{5.0, 400.0}}) {
+    SCOPED_TRACE(row.w0);
+    EXPECT_NEAR(qw_load_at(s, row.w0), row.load, 1e-9);
+  }
+}
+
+TEST(QwLoadAt, PointsAtOneMovementGiveTheLoadOfTheLaterPoint) {
+  settlement_case c;
+  engine_state& s = c.s();
+  qw_curve& q = s.settlement_own.tip_curve;
+  q.qw_point_count = 10;
+  for (int p = 1; p <= 10; ++p) {
+    q.qw_movement(p) = 0.0;  // a movement factor of 0
+    q.qw_load(p) = 10.0 * p;
+  }
+  EXPECT_EQ(qw_load_at(s, 0.0), 20.0);
+  EXPECT_EQ(qw_load_at(s, 0.3), 100.0);
+}
+
+TEST(SectionAeAt, InterpolatesTheSectionsAndExtendsTheEndLines) {
+  settlement_case c;
+  engine_state& s = c.s();
+  pile_sections& p = s.settlement_own.sections;
+  p.section_count = 3;
+  p.section_depth(1) = 12.0;
+  p.section_ae(1) = 1.0E6;
+  p.section_depth(2) = 120.0;
+  p.section_ae(2) = 2.0E6;
+  p.section_depth(3) = 240.0;
+  p.section_ae(3) = 4.0E6;
+  struct Case {
+    double x;
+    double ae;
+  };
+  for (const Case row :
+       {Case{0.0, 1.0E6 - 1.0E6 * 12.0 / 108.0}, Case{12.0, 1.0E6}, Case{66.0, 1.5E6},
+        Case{120.0, 2.0E6}, Case{180.0, 3.0E6}, Case{240.0, 4.0E6}, Case{300.0, 5.0E6}}) {
+    SCOPED_TRACE(row.x);
+    EXPECT_NEAR(section_ae_at(s, row.x), row.ae, 1e-6);
+  }
+}
+
+}  // namespace
+}  // namespace korvu

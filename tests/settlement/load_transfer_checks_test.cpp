@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/settlement/settlement.h"
+#include "settlement_fixture.h"
+
+namespace korvu {
+namespace {
+
+using testing::settlement_case;
+
+struct rejection {
+  const char* what;
+  std::function<void(engine_state&)> set_up;
+  const char* message;  // empty: accepted
+};
+
+// A 20 ft pile without stick-up: 21 segments of 240 / 21 in, the lowest
+// mid-point at 240 - 120 / 21 = 234.29 in = 19.524 ft from the head.
+const rejection cases[] = {
+    {"the small pile", [](engine_state&) {}, ""},
+    {"one segment",
+     [](engine_state& s) {
+       s.run.print_interval = 20;
+       s.pile.pile_length = 0.5;
+     },
+     "input data file pile.in: the embedded pile length 0.5, the length increment 1 and the "
+     "print interval 20 give 1 load-transfer segments (the printed rows of the capacity "
+     "tables); the settlement analysis needs 2 to 490."},
+    {"two segments", [](engine_state& s) { s.pile.pile_length = 1.0; }, ""},
+    {"490 segments", [](engine_state& s) { s.pile.pile_length = 489.0; }, ""},
+    {"491 segments", [](engine_state& s) { s.pile.pile_length = 490.0; },
+     "input data file pile.in: the embedded pile length 490, the length increment 1 and the "
+     "print interval 1 give 491 load-transfer segments (the printed rows of the capacity "
+     "tables); the settlement analysis needs 2 to 490."},
+    {"a length that overflows the count", [](engine_state& s) { s.pile.pile_length = 1.0E12; },
+     "input data file pile.in: the embedded pile length 1e+12, the length increment 1 and the "
+     "print interval 1 give more than 490 load-transfer segments; the settlement analysis "
+     "needs 2 to 490."},
+    {"print interval 0", [](engine_state& s) { s.run.print_interval = 0; },
+     "input data file pile.in: the print interval of the control record is 0; it must be at "
+     "least 1."},
+    {"length increment NaN", [](engine_state& s) { s.pile.length_increment = std::nan(""); },
+     "input data file pile.in: the length increment of the options record is nan; it must be "
+     "greater than 0."},
+    {"tip movements switched on without a count",
+     [](engine_state& s) { s.transfer.user_tip_movement_flag = 1; },
+     "input data file pile.in: the tip-movement group switches the user tip movements on with "
+     "the count 0; the count must be 1 to 20."},
+    {"21 tip movements",
+     [](engine_state& s) {
+       s.transfer.user_tip_movement_flag = 2;
+       s.transfer.user_tip_movement_count = 21;
+     },
+     "input data file pile.in: the tip-movement group switches the user tip movements on with "
+     "the count 21; the count must be 1 to 20."},
+    {"a tip movement of 0",
+     [](engine_state& s) {
+       s.transfer.user_tip_movement_flag = 1;
+       s.transfer.user_tip_movement_count = 2;
+       s.transfer.user_tip_movement(1) = 0.1;
+       s.transfer.user_tip_movement(2) = 0.0;
+     },
+     "input data file pile.in: tip movement 2 of the tip-movement group is 0; every tip "
+     "movement must be greater than 0."},
+    {"tip movements switched off keep no rule",
+     [](engine_state& s) { s.transfer.user_tip_movement_count = -3; }, ""},
+    {"a pile modulus of 0", [](engine_state& s) { s.pile.pile_modulus = 0.0; },
+     "input data file pile.in: the pile modulus of the pile record is 0; it must be greater "
+     "than 0."},
+    {"an area table of one row",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 1;
+     },
+     "input data file pile.in: the area table of area option 2 has 1 rows; it needs 2 to 50."},
+    {"an area table of 51 rows",
+     [](engine_state& s) {
+       s.transfer.area_option = 3;
+       s.transfer.area_row_count = 51;
+     },
+     "input data file pile.in: the area table of area option 3 has 51 rows; it needs 2 to 50."},
+    {"an area table ignored under area option 1",
+     [](engine_state& s) {
+       s.transfer.area_option = 1;
+       s.transfer.area_row_count = 1;
+     },
+     ""},
+    {"an area table reaching the lowest mid-point",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 3;
+       s.transfer.area_distance(2) = 10.0;
+       s.transfer.area_distance(3) = 19.53;
+     },
+     ""},
+    {"an area table short of the lowest mid-point",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 3;
+       s.transfer.area_distance(2) = 10.0;
+       s.transfer.area_distance(3) = 19.5;
+     },
+     "input data file pile.in: the last distance 19.5 of the area table does not reach the "
+     "mid-point of the lowest pile segment, 19.5238 from the pile head."},
+    {"an area table going back",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 3;
+       s.transfer.area_distance(2) = 15.0;
+       s.transfer.area_distance(3) = 12.0;
+     },
+     "input data file pile.in: the distance 12 of row 3 of the area table does not lie beyond "
+     "the distance 15 of the row before it."},
+    {"an area table with a change of section",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 4;
+       s.transfer.area_distance(2) = 10.0;
+       s.transfer.area_distance(3) = 10.0;
+       s.transfer.area_distance(4) = 20.0;
+     },
+     ""},
+    {"an area table whose first rows share a distance",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 2;
+       s.transfer.area_distance(2) = 0.0;
+     },
+     "input data file pile.in: the distance 0 of row 2 of the area table does not lie beyond "
+     "the distance 0 of the row before it."},
+    {"an area of 0",
+     [](engine_state& s) {
+       s.transfer.area_option = 2;
+       s.transfer.area_row_count = 2;
+       s.transfer.area_value(2) = 0.0;
+     },
+     "input data file pile.in: the area of row 2 of the area table is 0; every area must be "
+     "greater than 0."},
+};
+
+TEST(CheckLoadTransferInput, RejectsWhatTheSettlementAnalysisCannotHandle) {
+  for (const rejection& row : cases) {
+    SCOPED_TRACE(row.what);
+    settlement_case c;
+    engine_state& s = c.s();
+    // A valid area table under every option; the rows change it.
+    s.transfer.area_row_count = 2;
+    s.transfer.area_distance(1) = 0.0;
+    s.transfer.area_value(1) = 9.0;
+    s.transfer.area_distance(2) = 20.0;
+    s.transfer.area_value(2) = 9.0;
+    for (int j = 3; j <= 51; ++j) s.transfer.area_value(j) = 9.0;
+    row.set_up(s);
+    const std::string expected = row.message;
+    try {
+      check_load_transfer_input(s);
+      EXPECT_TRUE(expected.empty()) << "accepted";
+    } catch (const input_error& e) {
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+    EXPECT_TRUE(c.report.empty());
+    EXPECT_TRUE(c.plot.empty());
+  }
+}
+
+TEST(CheckLoadTransferInput, AreaTableReachIsMeasuredInMetresInSi) {
+  settlement_case c;
+  c.make_si();
+  engine_state& s = c.s();
+  s.pile.stickup_length = 1.0;  // 21 m over 21 segments: lowest mid-point 20.5 m
+  s.transfer.area_option = 2;
+  s.transfer.area_row_count = 2;
+  s.transfer.area_value(1) = 0.01;
+  s.transfer.area_value(2) = 0.01;
+  s.transfer.area_distance(2) = 20.5;
+  EXPECT_NO_THROW(check_load_transfer_input(s));
+  s.transfer.area_distance(2) = 20.49;
+  EXPECT_THROW(check_load_transfer_input(s), input_error);
+}
+
+}  // namespace
+}  // namespace korvu

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/settlement/load_settlement_solver.h"
+#include "engine/settlement/settlement.h"
+#include "engine/settlement/tz_curves.h"
+#include "settlement_fixture.h"
+
+namespace korvu {
+namespace {
+
+using testing::settlement_case;
+
+void set_depths(engine_state& s, std::initializer_list<double> depths) {
+  s.transfer.tz_print_count = static_cast<int>(depths.size());
+  int i = 0;
+  for (const double d : depths) s.transfer.tz_print_depth(++i) = d;
+}
+
+std::string header_record(int number, const char* depth) {
+  char text[64];
+  std::snprintf(text, sizeof text, "        %5d%11d%16s\r\n", number, 10, depth);
+  return text;
+}
+
+TEST(VerificationCurves, DepthsOutsideTheSoilGetTheMessageAndNoPlotBlock) {
+  settlement_case c;  // soil rows at 0 and 40 ft
+  engine_state& s = c.s();
+  set_depths(s, {0.0, 41.0, -1.0, 40.0});
+  print_verification_tz_curves(s);
+  const std::string message = "               CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE\r\n";
+  struct Case {
+    int number;
+    const char* depth;
+    bool printed;
+  };
+  const Case cases[] = {{1, "0.0000E+00", true},
+                        {2, "0.4100E+02", false},
+                        {3, "-0.1000E+01", false},
+                        {4, "0.4000E+02", true}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.number);
+    const std::string header = header_record(row.number, row.depth);
+    const std::size_t at = c.report.find(header);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(c.report.compare(at + header.size(), message.size(), message) == 0, !row.printed);
+    EXPECT_EQ(c.plot.find(header) != std::string::npos, row.printed);
+  }
+  // The plot file counts the printed curves only: 2 blocks of 11 records.
+  EXPECT_EQ(c.plot.rfind("           2\r\n", 0), 0u);
+  EXPECT_EQ(std::count(c.plot.begin(), c.plot.end(), '\n'), 1 + 2 * 11);
+  EXPECT_EQ(s.settlement_own.curves.tz_curve_count, 4);
+}
+
+TEST(VerificationCurves, EnglishDepthsArePrintedInFeetAndKeptInInches) {
+  settlement_case c;
+  engine_state& s = c.s();
+  set_depths(s, {20.0, 50.0});
+  print_verification_tz_curves(s);
+  EXPECT_NE(c.report.find(header_record(1, "0.2000E+02")), std::string::npos);
+  EXPECT_EQ(s.transfer.tz_print_depth(1), 240.0);
+  EXPECT_EQ(s.transfer.tz_print_depth(2), 50.0);  // not valid: left as given
+  // The curve itself was looked up at 20 ft: tmax of 1.44 ksf.
+  EXPECT_NEAR(s.settlement_own.curves.tz_max_friction(1), 10.0, 1e-6);
+}
+
+TEST(VerificationCurves, UsaceCurvesHaveTheUsaceMovementsInBothUnitSystems) {
+  for (const int unit_system : {1, 2}) {
+    SCOPED_TRACE(unit_system);
+    settlement_case c;
+    if (unit_system == 2) c.make_si();
+    engine_state& s = c.s();
+    s.run.tz_method = 2;
+    c.set_soil_layer(0.0, 40.0, 2.0, 0.0);
+    set_depths(s, {10.0});
+    print_verification_tz_curves(s);
+    const double scale = unit_system == 1 ? 1.0 : 1.0 / 39.37;
+    EXPECT_NEAR(s.settlement_own.curves.tz_movement(9, 1), 0.5 * scale, 1e-7);
+    EXPECT_EQ(s.settlement_own.curves.tz_soil_code(1), 2);
+  }
+}
+
+TEST(VerificationCurves, MatchTheAnalysisCurveAtTheSameDepthWithMultipliers) {
+  settlement_case c;
+  engine_state& s = c.s();
+  s.run.print_interval = 5;  // analysis curves every 5 ft
+  c.set_nodes(20.0, 1.0, 50.0);
+  for (int k = 1; k <= s.run.node_count; ++k) s.nodes.node_unit_friction_used(k) = 0.1 * k;
+  load_transfer_input& in = s.transfer;
+  in.tz_mod_flag = 1;
+  in.tz_mod_count = 2;
+  in.tz_mod_depth(1) = 0.0;
+  in.tz_mod_load_factor(1) = 1.0;
+  in.tz_mod_movement_factor(1) = 1.0;
+  in.tz_mod_depth(2) = 20.0;
+  in.tz_mod_load_factor(2) = 3.0;
+  in.tz_mod_movement_factor(2) = 0.5;
+  s.transfer.user_tip_movement_flag = 1;
+  s.transfer.user_tip_movement_count = 1;
+  s.transfer.user_tip_movement(1) = 0.01;
+  solve_load_settlement(s, 1);
+  const tz_curve_set& curves = s.settlement_own.curves;
+  double analysis_t[11];
+  double analysis_z[11];
+  for (int p = 1; p <= 10; ++p) {
+    analysis_t[p] = curves.tz_load_transfer(p, 3);  // curve 3 at 10 ft
+    analysis_z[p] = curves.tz_movement(p, 3);
+  }
+  set_depths(s, {10.0});
+  print_verification_tz_curves(s);
+  for (int p = 1; p <= 10; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_DOUBLE_EQ(curves.tz_load_transfer(p, 1), analysis_t[p]);
+    EXPECT_DOUBLE_EQ(curves.tz_movement(p, 1), analysis_z[p]);
+  }
+  EXPECT_NEAR(curves.tz_load_transfer(10, 1), 2.0 * 1.1 * 1000.0 / 144.0, 1e-6);
+}
+
+}  // namespace
+}  // namespace korvu
