@@ -145,23 +145,11 @@ const golden_case golden_cases[] = {
        in.area_value(1) = 0.012;
        in.area_distance(2) = 21.0;
        in.area_value(2) = 0.008;
-       in.tz_mod_flag = 1;
-       in.tz_mod_count = 2;
-       in.tz_mod_depth(1) = 0.0;
-       in.tz_mod_load_factor(1) = 1.0;
-       in.tz_mod_movement_factor(1) = 1.0;
-       in.tz_mod_depth(2) = 20.0;
-       in.tz_mod_load_factor(2) = 0.5;
-       in.tz_mod_movement_factor(2) = 2.0;
+       testing::set_multipliers(s, {{0.0, 1.0, 1.0}, {20.0, 0.5, 2.0}});
        in.qw_mod_flag = 1;
        in.qw_load_factor = 0.8;
        in.qw_movement_factor = 1.5;
-       in.user_tip_movement_flag = 1;
-       in.user_tip_movement_count = 4;
-       in.user_tip_movement(1) = 0.0005;
-       in.user_tip_movement(2) = 0.002;
-       in.user_tip_movement(3) = 0.01;
-       in.user_tip_movement(4) = 0.05;
+       testing::set_user_tip_movements(s, {0.0005, 0.002, 0.01, 0.05});
        in.tz_print_count = 1;
        in.tz_print_depth(1) = 12.0;
      }},

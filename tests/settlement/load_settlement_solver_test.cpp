@@ -11,6 +11,7 @@
 namespace korvu {
 namespace {
 
+using testing::set_user_tip_movements;
 using testing::settlement_case;
 
 constexpr double pi_friction = 3.1415998935699463;  // the 3.1416 of the transferred load
@@ -20,13 +21,6 @@ void set_peak_movement(engine_state& s, double peak, double residual) {
     s.soil.soil_props(i, soil_tz_peak_movement) = peak;
     s.soil.soil_props(i, soil_tz_residual_ratio) = residual;
   }
-}
-
-void set_user_tip_movements(engine_state& s, std::initializer_list<double> movements) {
-  s.transfer.user_tip_movement_flag = 1;
-  s.transfer.user_tip_movement_count = static_cast<int>(movements.size());
-  int j = 0;
-  for (const double w : movements) s.transfer.user_tip_movement(++j) = w;
 }
 
 int count_lines(const std::string& text) {

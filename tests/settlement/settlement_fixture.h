@@ -3,6 +3,7 @@
 // load-transfer hand-over and the input leave for the settlement analysis:
 // an English 12-inch pipe pile, 20 ft embedded, nodes every foot with the
 // unit friction and tip of the chosen method, over one soil layer.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -78,5 +79,34 @@ struct settlement_case {
     set_unit_labels(st.labels, 2);
   }
 };
+
+// The user's t-z multiplier table: rows of depth (ft / m), load factor and
+// movement factor.
+struct multiplier_row {
+  double depth;
+  double load_factor;
+  double movement_factor;
+};
+
+inline void set_multipliers(engine_state& s, std::initializer_list<multiplier_row> rows) {
+  load_transfer_input& in = s.transfer;
+  in.tz_mod_flag = 1;
+  in.tz_mod_count = static_cast<int>(rows.size());
+  int j = 0;
+  for (const multiplier_row& row : rows) {
+    ++j;
+    in.tz_mod_depth(j) = row.depth;
+    in.tz_mod_load_factor(j) = row.load_factor;
+    in.tz_mod_movement_factor(j) = row.movement_factor;
+  }
+}
+
+// The user's tip movements (in / m), switched on.
+inline void set_user_tip_movements(engine_state& s, std::initializer_list<double> movements) {
+  s.transfer.user_tip_movement_flag = 1;
+  s.transfer.user_tip_movement_count = static_cast<int>(movements.size());
+  int j = 0;
+  for (const double w : movements) s.transfer.user_tip_movement(++j) = w;
+}
 
 }  // namespace korvu::testing

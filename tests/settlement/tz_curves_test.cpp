@@ -142,15 +142,7 @@ TEST(TzCurveSand, UsaceFormInSiConvertsKpaThroughPsf) {
 TEST(TzMultipliers, ScaleLoadAndMovementByTheFactorsAtTheDepth) {
   settlement_case c;
   engine_state& s = c.s();
-  load_transfer_input& in = s.transfer;
-  in.tz_mod_flag = 1;
-  in.tz_mod_count = 2;
-  in.tz_mod_depth(1) = 10.0;
-  in.tz_mod_load_factor(1) = 1.0;
-  in.tz_mod_movement_factor(1) = 2.0;
-  in.tz_mod_depth(2) = 20.0;
-  in.tz_mod_load_factor(2) = 2.0;
-  in.tz_mod_movement_factor(2) = 1.0;
+  testing::set_multipliers(s, {{10.0, 1.0, 2.0}, {20.0, 2.0, 1.0}});
   struct Case {
     double depth_ft;
     double load_factor;

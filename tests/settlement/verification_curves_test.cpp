@@ -87,18 +87,8 @@ TEST(VerificationCurves, MatchTheAnalysisCurveAtTheSameDepthWithMultipliers) {
   s.run.print_interval = 5;  // analysis curves every 5 ft
   c.set_nodes(20.0, 1.0, 50.0);
   for (int k = 1; k <= s.run.node_count; ++k) s.nodes.node_unit_friction_used(k) = 0.1 * k;
-  load_transfer_input& in = s.transfer;
-  in.tz_mod_flag = 1;
-  in.tz_mod_count = 2;
-  in.tz_mod_depth(1) = 0.0;
-  in.tz_mod_load_factor(1) = 1.0;
-  in.tz_mod_movement_factor(1) = 1.0;
-  in.tz_mod_depth(2) = 20.0;
-  in.tz_mod_load_factor(2) = 3.0;
-  in.tz_mod_movement_factor(2) = 0.5;
-  s.transfer.user_tip_movement_flag = 1;
-  s.transfer.user_tip_movement_count = 1;
-  s.transfer.user_tip_movement(1) = 0.01;
+  testing::set_multipliers(s, {{0.0, 1.0, 1.0}, {20.0, 3.0, 0.5}});
+  testing::set_user_tip_movements(s, {0.01});
   solve_load_settlement(s, 1);
   const tz_curve_set& curves = s.settlement_own.curves;
   double analysis_t[11];
