@@ -175,8 +175,9 @@ double fhwa_adhesion_factor_case3(double su, double penetration_ratio, int unit_
 
 double fhwa_delta_phi_ratio(double displaced_volume, int pile_type) {
   if (pile_type < 1 || pile_type > 7) {
-    throw input_error("The pile type " + std::to_string(pile_type) +
-                      " has no delta/phi curve in the FHWA method; pile types are 1 to 7.");
+    throw input_error(
+        "The pile type " + std::to_string(pile_type) +
+        " has no delta/phi curve in the FHWA method, which knows the pile types 1 to 7 only.");
   }
   return chart_value(delta_phi_by_type[pile_type - 1], displaced_volume);
 }

@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <sstream>
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/side_common.h"
@@ -127,9 +127,11 @@ double lambda_coefficient(const engine_state& s, const lambda_units& u, double z
 void compute_side_lambda(engine_state& s) {
   const lambda_units u = units_of(s);
   if (!(u.cross_section_area * s.pile.pile_modulus > 0.0_sp)) {
-    throw input_error("The pile modulus " + std::to_string(s.pile.pile_modulus) +
-                      " and cross-section area " + std::to_string(u.cross_section_area) +
-                      " give the pile no axial stiffness; both must be greater than 0.");
+    std::ostringstream message;
+    message << "The pile modulus " << s.pile.pile_modulus << " and cross-section area "
+            << u.cross_section_area
+            << " give the pile no axial stiffness; both must be greater than zero.";
+    throw input_error(message.str());
   }
   fill_equivalent_cohesion(s);
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
