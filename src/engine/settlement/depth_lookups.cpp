@@ -8,10 +8,6 @@ namespace korvu {
 
 namespace {
 
-// Rows of the soil table closer than this (ft or m alike) are a layer
-// boundary, never a layer.
-constexpr double min_layer_thickness = 0.11_sp;
-
 // d = depth / 12 (in to ft) in English, depth (m) in SI.
 double record_depth(const engine_state& s, double depth) {
   return english_units(s) ? depth / 12.0_sp : depth;

@@ -22,8 +22,6 @@ constexpr std::string_view segment_layout = "(3X, E10.3, 3X, E10.3, 3X, E10.3)";
 constexpr std::string_view no_settling_layout =
     "(/, /, 10X, 'COMPUTATION STOPPED BECAUSE THE MOVEMENT OF SEGMENT ', I4, /, 10X, 'DID NOT SETTLE WITHIN ', I5, ' ITERATIONS AT THE TIP MOVEMENT ', E10.3, 1X, A3)";
 
-// Rows of the soil table closer than this (ft or m alike) bound no layer.
-constexpr double min_layer_thickness = 0.11_sp;
 // The mid-point movement of a segment has settled when it changes by no more.
 constexpr double movement_tolerance = 1.0E-4_sp;  // in / m
 // Repetitions of one segment's iteration before the run stops.

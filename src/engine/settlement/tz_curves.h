@@ -5,9 +5,14 @@
 // load transfer in psi, forces in pounds; SI metres, kPa and kN. Depths are
 // below the ground surface; the look-ups convert English inches to feet
 // before comparing them with the depths of the soil table and the nodes.
+#include "engine/model/sp.h"
 #include "engine/model/state.h"
 
 namespace korvu {
+
+// Consecutive soil rows closer than this (ft or m alike: the same number)
+// are a layer boundary, never a layer.
+inline constexpr double min_layer_thickness = 0.11_sp;
 
 // Depth look-ups (depth below the ground surface, in / m).
 double unit_friction_at_depth(const engine_state& s, double depth);   // psi / kPa
