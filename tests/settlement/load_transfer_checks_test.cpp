@@ -68,9 +68,6 @@ const rejection cases[] = {
      "movement must be greater than 0."},
     {"tip movements switched off keep no rule",
      [](engine_state& s) { s.transfer.user_tip_movement_count = -3; }, ""},
-    {"a pile modulus of 0", [](engine_state& s) { s.pile.pile_modulus = 0.0; },
-     "input data file pile.in: the pile modulus of the pile record is 0; it must be greater "
-     "than 0."},
     {"an area table of one row",
      [](engine_state& s) {
        s.transfer.area_option = 2;

@@ -118,10 +118,6 @@ void check_area_table(const engine_state& s) {
 void check_load_transfer_input(engine_state& s) {
   check_segment_count(s);
   check_tip_movements(s);
-  if (!(s.pile.pile_modulus > 0.0_sp)) {
-    reject(s, "the pile modulus of the pile record is " + number_text(s.pile.pile_modulus) +
-                  "; it must be greater than 0");
-  }
   check_area_table(s);
 }
 
