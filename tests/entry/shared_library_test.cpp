@@ -79,10 +79,19 @@ TEST_F(SharedLibrary, HandshakeMismatchTouchesNoFile) {
 }
 
 TEST_F(SharedLibrary, MatchingHandshakeRunsTheAnalysis) {
-  // With no names.dat the run stops with its message, creating nothing.
+  {
+    // With no names.dat the run stops with its message, creating nothing.
+    in_empty_folder folder;
+    EXPECT_EQ(ikorvu_(korvu_handshake_first, korvu_handshake_second), 1);
+    EXPECT_TRUE(folder.files().empty());
+  }
   in_empty_folder folder;
-  EXPECT_EQ(ikorvu_(korvu_handshake_first, korvu_handshake_second), 1);
-  EXPECT_TRUE(folder.files().empty());
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(KORVU_SOURCE_DIR) / "examples/sand-over-clay"))
+    fs::copy_file(entry.path(), entry.path().filename());
+  EXPECT_EQ(ikorvu_(korvu_handshake_first, korvu_handshake_second), 0);
+  EXPECT_GT(fs::file_size("pile.rpt"), 0u);
+  EXPECT_GT(fs::file_size("pile.plt"), 0u);
 }
 
 TEST(SharedLibraryExports, OnlyIkorvu) {

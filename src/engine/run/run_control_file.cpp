@@ -55,16 +55,14 @@ std::string read_console_line(std::FILE* console_input, std::string_view what) {
 }
 
 void ask_on_console(engine_state& s, std::FILE* console_input) {
-  output_stream& console = s.files.console;
-  write_layout(console, input_prompt_layout);
-  if (console.file != nullptr) std::fflush(console.file);
-  s.names.input_file_name.assign(read_console_line(console_input, "input file"));
-  write_layout(console, output_prompt_layout);
-  if (console.file != nullptr) std::fflush(console.file);
-  s.names.output_file_name.assign(read_console_line(console_input, "output file"));
-  write_layout(console, plot_prompt_layout);
-  if (console.file != nullptr) std::fflush(console.file);
-  s.names.plot_file_name.assign(read_console_line(console_input, "graphic data file"));
+  auto ask = [&](std::string_view prompt_layout, fixed_text<255>& name, std::string_view what) {
+    write_layout(s.files.console, prompt_layout);
+    if (s.files.console.file != nullptr) std::fflush(s.files.console.file);
+    name.assign(read_console_line(console_input, what));
+  };
+  ask(input_prompt_layout, s.names.input_file_name, "input file");
+  ask(output_prompt_layout, s.names.output_file_name, "output file");
+  ask(plot_prompt_layout, s.names.plot_file_name, "graphic data file");
 }
 
 }  // namespace
