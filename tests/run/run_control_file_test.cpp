@@ -35,7 +35,7 @@ TEST_F(RunControlFile, ReadsTheVersionAndTheFourPaths) {
   const std::string long_report(255, 'r');
   write_file("names.dat", "Version 7.0 and more\r\n" + std::string(300, 'x') +
                               "\nthird\n  42  rest\ninput data.dat   \n" + long_report +
-                              "\nplot.dat\ncpt.dat\nnot read\n");
+                              "\nplot.dat\r\ncpt.dat\r\nnot read\n");
   read_run_control_file(*s);
   EXPECT_EQ(s->names.version_string.view(), "Version 7.0 ");
   EXPECT_EQ(s->names.input_file_name.trimmed(), "input data.dat");
