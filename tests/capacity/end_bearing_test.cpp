@@ -227,6 +227,16 @@ TEST(UnitEndBearing, NgiFromRelativeDensity) {
   EXPECT_NEAR(bottom_of(*surface, 1), 5853.03, 0.005);
 }
 
+// 3 Dr^2 is 3 times the square: the product in the other grouping differs in
+// the last bit at this stress.
+TEST(UnitEndBearing, NgiOpenPileSquaresTheRelativeDensityFirst) {
+  auto open = cpt_sand(5, 10000.0, 500.0, 450.0);
+  set_stresses(*open, 1, 50.0, 50.0);
+  compute_unit_end_bearing(*open);
+  const double dr = 0.4_sp * std::log(10000.0 / (22.0_sp * std::sqrt(100.0_sp * 50.0)));
+  EXPECT_EQ(top_of(*open, 1), 0.7_sp * 10000.0 / (1.0_sp + 3.0_sp * (dr * dr)));
+}
+
 TEST(UnitEndBearing, NgiWithoutConeResistanceBearsNothing) {
   // No qc, no CPT table, no blow count: qc = 0, also where the stress is 0.
   auto s = cpt_sand(5, 0.0, 500.0, 0.0);

@@ -114,6 +114,28 @@ TEST(TipCapacity, TaperedPileReducesTheTipDiameter) {
               10.0 * 0.7853975_sp * tip_diameter * tip_diameter, 1.0E-12);
 }
 
+// pi / 4 D^2 squares the diameter before the product; at these diameters the
+// other grouping differs in the last bit.
+TEST(TipCapacity, CircularAreasSquareTheDiameterFirst) {
+  auto s = tip_test_grid(4, 1.0, 2.0, 2);  // D = 300 mm
+  set_uniform_bearing(*s, 1.0);
+  s->run.method_code = 4;
+  compute_tip_capacity(*s);
+  EXPECT_EQ(s->capacity_own.full_tip_force_pair(pair_top, 1), 0.7853975_sp * (0.3 * 0.3));
+
+  auto closed = tip_test_grid(12, 1.0, 10.0, 2);  // closed hollow pipe below the water
+  closed->pile.outer_diameter = 406.4;
+  closed->pile.pile_end_closed = 1;
+  closed->pile.constant_area = 0.01;
+  closed->run.load_type = 1;
+  closed->run.water_table_depth = 4.0;
+  closed->run.method_code = 4;
+  compute_tip_capacity(*closed);
+  const double full_area = 0.7853975_sp * (406.4 * 406.4) / 1000000.0;
+  EXPECT_EQ(closed->nodes.node_tip_capacity(11),
+            76.97263_sp * 0.01 * 10.0 - 9.8_sp * full_area * (10.0 - 4.0));
+}
+
 // An open pipe, D = 12 in, Di = 11 in, three nodes 1 ft apart, tip area 1 ft2.
 std::unique_ptr<engine_state> open_plug(double bearing) {
   auto s = unit_area_grid(6, 2.0);

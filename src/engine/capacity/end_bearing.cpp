@@ -42,7 +42,7 @@ double ngi_end_bearing(double qc, double pa, double stress, bool closed) {
   if (!(qc > 0.0_sp)) return 0.0_sp;
   const double dr = 0.4_sp * std::log(qc / (22.0_sp * std::sqrt(pa * stress)));
   if (closed) return 0.8_sp * qc / (1.0_sp + dr * dr);
-  return 0.7_sp * qc / (1.0_sp + 3.0_sp * dr * dr);
+  return 0.7_sp * qc / (1.0_sp + 3.0_sp * (dr * dr));
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ void compute_tip_capacity(engine_state& s) {
                                       std::tan(0.01745_sp * s.pile.taper_angle);
   }
   const double tip_area =
-      s.pile.tip_area > 1.0E-4_sp ? s.pile.tip_area : 0.7853975_sp * tip_diameter * tip_diameter;
+      s.pile.tip_area > 1.0E-4_sp ? s.pile.tip_area : 0.7853975_sp * (tip_diameter * tip_diameter);
 
   for (int i = 1; i <= n; ++i) {
     const double thickness = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
@@ -129,7 +129,7 @@ void compute_tip_capacity(engine_state& s) {
   const double gamma_p = pile_unit_weight(pile_type, english);
   const double gamma_w = english ? 0.0624_sp : 9.8_sp;
   const double area_scale = english ? 144.0_sp : 1000000.0_sp;
-  const double full_area = 0.7853975_sp * d * d / area_scale;
+  const double full_area = 0.7853975_sp * (d * d) / area_scale;
   double section_area;
   if (s.pile.constant_area > 1.0E-6_sp) {
     section_area = english ? s.pile.constant_area / 144.0_sp : s.pile.constant_area;
