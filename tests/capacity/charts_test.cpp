@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -98,6 +99,8 @@ TEST(Charts, ToeCoefficientBlendsBetweenRatioCurves) {
     EXPECT_NEAR(fhwa_toe_coefficient_alpha(c.phi, c.ratio), c.expected, 5.0E-6);
   }
   EXPECT_EQ(fhwa_toe_coefficient_alpha(30.0, 30.0), 0.520_sp);
+  // A ratio without meaning gives no value rather than a curve beyond the chart.
+  EXPECT_TRUE(std::isnan(fhwa_toe_coefficient_alpha(30.0, std::nan(""))));
 }
 
 // The common rule on a table of its own, as the other charts of the system use it.

@@ -73,6 +73,17 @@ TEST(TipCapacity, WindowIntegratesTheForceLinearlyWithinSublayers) {
   EXPECT_NEAR(s->nodes.node_tip_capacity(1), 5.0 / 2.0, 1.0E-9);
 }
 
+// A window reaching below the last sublayer holds the forces of its bottom
+// there, so the average is not diluted by soil that was not built.
+TEST(TipCapacity, WindowBelowTheLastSublayerHoldsItsBottomForces) {
+  auto s = unit_area_grid(3, 2.0);  // node 3 at 2 ft, window down to 3.5 ft
+  set_uniform_bearing(*s, 60.0);
+  for (int i = 1; i <= 3; ++i) s->sub.sublayer_max_bearing(i) = 80.0;
+  compute_tip_capacity(*s);
+  EXPECT_NEAR(s->capacity_own.node_tip_average(3), 60.0, 1.0E-9);
+  EXPECT_NEAR(s->capacity_own.node_tip_average_max(3), 80.0, 1.0E-9);
+}
+
 TEST(TipCapacity, MaximumBearingOfTheSoilRowsLimitsTheAverage) {
   auto s = unit_area_grid(8, 5.0);
   set_uniform_bearing(*s, 60.0);

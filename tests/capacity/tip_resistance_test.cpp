@@ -302,5 +302,36 @@ TEST(TipResistance, NodeValuesInterpolateTheSublayerEnds) {
               1.0E-12);
 }
 
+// The first call of a run finds the thicknesses of an earlier run (here 2 ft)
+// or, in a fresh process, zeros; the node values follow this run's sublayers.
+TEST(TipResistance, NodeValuesDoNotReadThicknessesOfAnEarlierRun) {
+  for (const double stale : {2.0, 0.0}) {
+    SCOPED_TRACE(stale);
+    auto s = sand_profile(6, 4.0);
+    s->run.method_code = 4;
+    for (int i = 1; i <= 6; ++i) s->sub.sublayer_thickness(i) = stale;
+    compute_tip_resistance(*s);
+    for (int k = 1; k <= 5; ++k) {
+      SCOPED_TRACE(k);
+      const double expected = k == 1 ? force(*s, pair_top, 1) : force(*s, pair_bottom, k - 1);
+      EXPECT_EQ(s->capacity_own.node_plug_tip_force(k), expected);
+    }
+  }
+}
+
+// A battered pile can have nodes below the last sublayer: they take the
+// bottom values of the last sublayer.
+TEST(TipResistance, NodesBelowTheLastSublayerTakeItsBottomValues) {
+  auto s = uniform_plug(3, 5.0);  // nodes down to 5 ft, sublayers to 3 ft
+  compute_tip_resistance(*s);
+  const capacity_work& w = s->capacity_own;
+  for (const int k : {5, 6}) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(w.node_plug_tip_force(k), force(*s, pair_bottom, 3));
+    EXPECT_EQ(w.node_plug_friction_enhanced(k), w.plug_friction_pair(pair_bottom, 3));
+    EXPECT_EQ(w.node_plug_friction_increment(k), 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace korvu

@@ -28,8 +28,10 @@ double chart_value_between_curves(const chart_curves& chart, double x, double p)
   const std::size_t m = labels.size();
   if (p <= labels[0]) return chart_value(chart.curves[0], x);
   if (p >= labels[m - 1]) return chart_value(chart.curves[m - 1], x);
+  // The lower curve k: P(k) <= p < P(k+1); bounded so that a parameter that
+  // compares with nothing (NaN) stays on the last pair of curves.
   std::size_t k = 0;
-  while (!(p < labels[k + 1])) ++k;
+  while (k + 2 < m && !(p < labels[k + 1])) ++k;
   const double lower = chart_value(chart.curves[k], x);
   const double upper = chart_value(chart.curves[k + 1], x);
   return upper + (labels[k + 1] - p) * (lower - upper) / (labels[k + 1] - labels[k]);

@@ -19,10 +19,6 @@ double cpt_qc_at_depth(const cpt_table& cpt, double z) {
   return cpt.cpt_qc(n);
 }
 
-}  // namespace korvu
-
-namespace korvu {
-
 // qc = sublayer_qc(i)                        when sublayer_qc(i) >= 1.0E-5
 //    = cpt_qc_at_depth((i - 1) * depth_increment)   when the table has points
 //    = 2.8 * pa * sublayer_blow_count(i)      when the table is empty

@@ -52,8 +52,10 @@ void compute_tip_resistance(engine_state& s) {
   const bool open = di > 1.0E-4_sp;
   capacity_work& w = s.capacity_own;
 
-  // The node interpolation works by cumulated thicknesses: the difference of
-  // the sublayer ends, as the tip capacity keeps them.
+  // The node values below are interpolated by cumulated thicknesses, the
+  // difference of the sublayer ends. The tip capacity stores the same values
+  // again; filling them here already keeps the first call of a run from
+  // working on thicknesses that an earlier run (with another increment) left.
   for (int i = 1; i <= n; ++i) {
     s.sub.sublayer_thickness(i) = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
   }
