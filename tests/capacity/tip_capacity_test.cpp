@@ -125,6 +125,15 @@ TEST(TipCapacity, TaperedPileReducesTheTipDiameter) {
               10.0 * 0.7853975_sp * tip_diameter * tip_diameter, 1.0E-12);
 }
 
+// Tension in SI: nodes every metre down to 10 m, water table at 4 m.
+std::unique_ptr<engine_state> tension_si_pile() {
+  auto s = tip_test_grid(12, 1.0, 10.0, 2);
+  s->run.load_type = 1;
+  s->run.water_table_depth = 4.0;
+  s->run.method_code = 4;
+  return s;
+}
+
 // pi / 4 D^2 squares the diameter before the product; at these diameters the
 // other grouping differs in the last bit.
 TEST(TipCapacity, CircularAreasSquareTheDiameterFirst) {
@@ -134,13 +143,10 @@ TEST(TipCapacity, CircularAreasSquareTheDiameterFirst) {
   compute_tip_capacity(*s);
   EXPECT_EQ(s->capacity_own.full_tip_force_pair(pair_top, 1), 0.7853975_sp * (0.3 * 0.3));
 
-  auto closed = tip_test_grid(12, 1.0, 10.0, 2);  // closed hollow pipe below the water
+  auto closed = tension_si_pile();  // a closed hollow pipe, node 11 below the water
   closed->pile.outer_diameter = 406.4;
   closed->pile.pile_end_closed = 1;
   closed->pile.constant_area = 0.01;
-  closed->run.load_type = 1;
-  closed->run.water_table_depth = 4.0;
-  closed->run.method_code = 4;
   compute_tip_capacity(*closed);
   const double full_area = 0.7853975_sp * (406.4 * 406.4) / 1000000.0;
   EXPECT_EQ(closed->nodes.node_tip_capacity(11),
@@ -316,11 +322,8 @@ TEST(TipCapacity, SelfWeightByPileTypeInSi) {
   };
   for (const Case c : {Case{2, 7.8543506_sp}, Case{3, 23.563051_sp}, Case{6, 76.97263_sp}}) {
     SCOPED_TRACE(c.pile_type);
-    auto s = tip_test_grid(12, 1.0, 10.0, 2);  // D = 300 mm, solid
+    auto s = tension_si_pile();  // D = 300 mm, solid
     s->pile.pile_type = c.pile_type;
-    s->run.load_type = 1;
-    s->run.water_table_depth = 4.0;
-    s->run.method_code = 4;
     compute_tip_capacity(*s);
     const double area = 0.7853975_sp * (300.0 * 300.0) / 1000000.0;
     EXPECT_NEAR(s->nodes.node_tip_capacity(11),
