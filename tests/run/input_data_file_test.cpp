@@ -289,7 +289,8 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
       {4, "1 5 0 0", 4, "soil row count 0 is not an even number"},
       {5, "0 144 0 0 29000000 60 5", 5, "outer diameter 0 is not greater than 0"},
       {5, "-12 144 12 11.5 29000000 60 5", 5, "pile perimeter -12 is neither 0"},
-      {5, "1e-11 144 12 11.5 29000000 60 5", 5, "pile perimeter 1e-11 is neither 0"},
+      {5, "1e-11 144 12 11.5 29000000 60 5", 5,
+       "pile perimeter 1e-11 is neither 0 (circular pile) nor greater than 1.0E-10"},
       {5, "0 144 12 -1 29000000 60 5", 5, "inner diameter -1 is negative"},
       {5, "0 144 12 12 29000000 60 5", 5,
        "inner diameter 12 is not smaller than the outer diameter 12"},
@@ -317,6 +318,8 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
       {23, "2", 23, "t-z multiplier flag 2 is neither 0 nor 1"},
       {23, "-1", 23, "t-z multiplier flag -1"},
       {23, "1\n101", 24, "t-z multiplier row count 101 exceeds the 100 rows"},
+      {23, "1\n3\n0 1 1\n80 0.5 2\n40 1 1", 27,
+       "depth 40 of t-z multiplier row 3 lies above the depth 80 of the row before it"},
       {24, "2", 24, "tip movement flag 2 is neither 0 nor 1"},
       {24, "1\n21", 25, "tip movement count 21 exceeds the 20 load steps"},
       {25, "3", 25, "q-w factor flag 3 is neither 0 nor 1"},
@@ -342,6 +345,8 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
 TEST(InputDataFile, AcceptsTheLimitsOfTheRanges) {
   auto lines = with_line(english_lines(), 6, "0 0 -89.9");
   lines = with_line(lines, 7, "0 0.5 7 0 9 1 1");
+  // Two multiplier rows at one depth: a step in the factors.
+  lines = with_line(lines, 23, "1\n3\n0 1 1\n20 0.5 2\n20 0.8 1.5");
   std::string movements;
   for (int j = 1; j <= 20; ++j) movements += std::to_string(j) + "\n";
   lines = with_line(lines, 24, "1\n20\n" + movements.substr(0, movements.size() - 1));
@@ -349,6 +354,8 @@ TEST(InputDataFile, AcceptsTheLimitsOfTheRanges) {
   EXPECT_EQ(s->pile.pile_type, 7);
   EXPECT_EQ(s->run.tz_method, 9);
   EXPECT_DOUBLE_EQ(s->transfer.user_tip_movement(20), 20.0);
+  EXPECT_EQ(s->transfer.tz_mod_flag, 1);
+  EXPECT_DOUBLE_EQ(s->transfer.tz_mod_load_factor(3), 0.8);
 }
 
 TEST(InputDataFile, FileEndingInsideAGroupIsAnInputError) {

@@ -76,11 +76,12 @@ void read_pile(engine_state& s, input_file& in) {
   w.tip_area_as_read = p.tip_area;
   w.total_length_as_read = p.pile_length;
 
-  // A perimeter between 0 and the threshold would make the pile circular for
-  // the analysis but non-circular for the echo: only 0 or a usable value.
+  // A perimeter of 1.0E-10 or less makes the pile circular for the analysis,
+  // but any perimeter other than 0 makes it non-circular for the echo and
+  // the cross-section area: only 0 or a perimeter above 1.0E-10.
   if (!(perimeter == 0.0_sp || perimeter > 1.0E-10_sp)) {
     in.fail("pile perimeter " + show(perimeter) +
-            " is neither 0 (circular pile) nor a positive perimeter");
+            " is neither 0 (circular pile) nor greater than 1.0E-10 (non-circular pile)");
   }
   if (perimeter == 0.0_sp) {
     require_positive(in, "outer diameter", p.outer_diameter);
@@ -227,8 +228,12 @@ void read_area_table(engine_state& s, input_file& in) {
   }
 }
 
-// R18: the t-z multipliers by depth. Rows follow only for a count above 1;
-// a table announced with fewer rows means no multipliers.
+// R18: the t-z multipliers by depth. Rows follow only for a count above 1.
+// A table announced with the count 1 (no row in the file) or with no rows
+// means no multipliers: the flag is cleared, so that the load-transfer
+// analysis, which applies any table it is given, does not apply the rows an
+// earlier call left. The count stays as read. The look-up of the factors
+// needs the rows in the order of depth.
 void read_tz_multipliers(engine_state& s, input_file& in) {
   load_transfer_input& x = s.transfer;
   in.read_list({&x.tz_mod_flag});
@@ -242,6 +247,10 @@ void read_tz_multipliers(engine_state& s, input_file& in) {
   }
   for (int j = 1; j <= x.tz_mod_count; ++j) {
     in.read_list({&x.tz_mod_depth(j), &x.tz_mod_load_factor(j), &x.tz_mod_movement_factor(j)});
+    if (j > 1 && !(x.tz_mod_depth(j) >= x.tz_mod_depth(j - 1))) {
+      in.fail("depth " + show(x.tz_mod_depth(j)) + " of t-z multiplier row " + show(j) +
+              " lies above the depth " + show(x.tz_mod_depth(j - 1)) + " of the row before it");
+    }
   }
 }
 

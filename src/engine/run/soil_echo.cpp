@@ -133,7 +133,7 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
   }
 
   std::string_view layout;
-  if (form.header == 1 || (!form.fhwa_nq && !form.usace_nq)) {
+  if (!form.fhwa_nq && !form.usace_nq) {
     layout = marked ? row_marked_layout : row_plain_layout;
   } else if (!form.input_nq) {
     layout = marked ? row_marked_layout : row_estimates_layout;
