@@ -101,18 +101,22 @@ TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
     const char* message;  // nullptr: accepted
   };
   const std::vector<row> rows = {
-      {"last sublayer top on the last row", 21.0, 10.0, 12.0, 0.0, nullptr},
+      {"last sublayer top above the last row", 20.9, 10.0, 12.0, 0.0, nullptr},
+      {"last sublayer top on the last row", 21.0, 10.0, 12.0, 0.0,
+       "the soil rows must reach the deepest soil profile depth (the last soil row lies at 20 "
+       "ft, the deepest soil profile depth at 21 ft)"},
       {"sublayers below the last row", 22.0, 10.0, 12.0, 0.0,
-       "the soil rows must reach the deepest soil profile depth (the last soil row lies at 20.00 "
-       "ft, the deepest soil profile depth at 22.00 ft)"},
+       "the soil rows must reach the deepest soil profile depth (the last soil row lies at 20 "
+       "ft, the deepest soil profile depth at 22 ft)"},
       {"tip window just on the grid", 20.0, 17.0, 24.0, 0.0, nullptr},
       {"tip window below the grid", 20.0, 18.0, 24.0, 0.0,
-       "the pile needs a deepest soil profile depth of at least 21.00 ft"},
+       "the deepest soil profile depth 20 ft does not reach 1.5 pile diameters below the pile "
+       "tip: the soil rows and the deepest soil profile depth must reach at least 21 ft"},
       {"vertical pile of the battered one", 20.0, 19.0, 6.0, 0.0, nullptr},
       {"battered pile", 20.0, 19.0, 6.0, 0.8,
-       "the pile needs a deepest soil profile depth of at least 21.00 ft"},
+       "the soil rows and the deepest soil profile depth must reach at least 21 ft"},
       {"more than 500 nodes", 20.0, 500.0, 12.0, 0.0,
-       "the embedded pile length 500.00 ft needs 501 nodes at the length increment 1.00 ft, "
+       "the embedded pile length 500 ft needs 501 nodes at the length increment 1 ft, "
        "more than the 500 the analysis holds"},
   };
   for (const row& r : rows) {
@@ -145,7 +149,8 @@ TEST(BuildSublayers, InterpolatesTheSoilColumnsAtMidDepth) {
   set_layer(*s, 1, soil_user_bearing, 2000.0);
   set_layer(*s, 1, soil_case_or_movement, 2.0);
   s->run.tension_factor = 0.8;
-  s->soil.soil_profile_bottom = 21.0;  // the last sublayer lies below the last row
+  s->soil.soil_depth(4) = 20.4;
+  s->soil.soil_profile_bottom = 21.0;  // the last sublayer reaches below the last row
   prepare_and_build(*s);
   const sublayer_arrays& sub = s->sub;
 
@@ -353,11 +358,11 @@ TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
       {"sand with a blow count", 1.0, 0.0, 12.0, 1.0, nullptr},
       {"clay without either", 2.0, 0.0, 0.0, 1.0, nullptr},
       {"sand without either", 1.0, 0.0, 0.0, 1.0,
-       "input data file pile.dat: a sand layer needs a friction angle or a blow count, and soil "
-       "rows 3 and 4 between the depths 10.00 and 11.00 ft give neither"},
+       "input data file pile.dat: a sand layer needs a friction angle or a blow count, and the "
+       "sublayer from 10 to 11 ft (soil rows 3 and 4) has neither"},
       {"LRFD factor 0 on end bearing", 2.0, 0.0, 0.0, 0.0,
-       "the LRFD factor on unit end bearing must not be 0, and soil rows 3 and 4 between the "
-       "depths 10.00 and 11.00 ft give 0"},
+       "the LRFD factor on unit end bearing must not be 0, and the sublayer from 10 to 11 ft "
+       "(soil rows 3 and 4) has 0"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);

@@ -33,7 +33,7 @@ double read_curve(const curve<n>& c, double x) {
 // each curve only over the blow counts where the chart draws it.
 constexpr curve<7> curve_0_psi{{0.0_sp, 2.0_sp, 4.0_sp, 6.0_sp, 10.0_sp, 15.0_sp, 20.0_sp},
                                {0.0_sp, 32.0_sp, 34.0_sp, 36.0_sp, 38.0_sp, 42.0_sp, 45.0_sp}};
-constexpr curve<12> curve_20_psi{{6.0_sp, 10.0_sp, 15.0_sp, 20.0_sp, 25.0_sp, 30.0_sp, 35.0_sp,
+constexpr curve<11> curve_20_psi{{6.0_sp, 10.0_sp, 15.0_sp, 20.0_sp, 25.0_sp, 30.0_sp, 35.0_sp,
                                   40.0_sp, 45.0_sp, 50.0_sp, 55.0_sp},
                                  {30.0_sp, 32.0_sp, 34.0_sp, 36.0_sp, 37.0_sp, 39.0_sp, 40.0_sp,
                                   41.0_sp, 42.0_sp, 44.0_sp, 45.0_sp}};
@@ -48,6 +48,19 @@ constexpr curve<5> cap_0_psi{{3.0_sp, 4.0_sp, 10.0_sp, 30.0_sp, 60.0_sp},
                              {30.0_sp, 32.0_sp, 35.0_sp, 40.0_sp, 43.0_sp}};
 constexpr curve<5> cap_40_psi{{3.0_sp, 4.0_sp, 10.0_sp, 30.0_sp, 60.0_sp},
                               {25.0_sp, 27.0_sp, 30.0_sp, 35.0_sp, 38.0_sp}};
+
+// Every point given: the blow counts rise strictly (a point left out of an
+// initialiser would read as a point at N = 0).
+template <std::size_t n>
+constexpr bool rises_strictly(const curve<n>& c) {
+  for (std::size_t j = 1; j < n; ++j) {
+    if (!(c.blow[j] > c.blow[j - 1])) return false;
+  }
+  return true;
+}
+static_assert(rises_strictly(curve_0_psi) && rises_strictly(curve_20_psi) &&
+              rises_strictly(curve_40_psi) && rises_strictly(cap_0_psi) &&
+              rises_strictly(cap_40_psi));
 
 // Middle-band blends, also used at the upper blow counts of the low band:
 //   10 <= N <= 55: b - (s - 20) * (b - c) / 20

@@ -40,9 +40,10 @@ double outer_diameter_length(const engine_state& s) {
   return english(s) ? s.pile.outer_diameter / 12.0_sp : s.pile.outer_diameter / 1000.0_sp;
 }
 
+// A length of a message, as the input gives it (0.005, not 0.01).
 std::string show(double value) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
+  std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
 
@@ -131,12 +132,13 @@ double stress_at_depth(const engine_state& s, double zc, int last) {
   return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);
 }
 
-// Soil rows and depths of sublayer i, as the input error messages name them.
+// Sublayer i as the input error messages name it: its depths and the soil
+// rows it is interpolated from.
 std::string where(const engine_state& s, int i) {
   const int r = advance_row(s.soil, 1, s.sub.sublayer_top(i));
-  return "soil rows " + std::to_string(r) + " and " + std::to_string(r + 1) +
-         " between the depths " + show(s.sub.sublayer_top(i)) + " and " +
-         show(s.sub.sublayer_bottom(i)) + length_unit(s);
+  return "the sublayer from " + show(s.sub.sublayer_top(i)) + " to " +
+         show(s.sub.sublayer_bottom(i)) + length_unit(s) + " (soil rows " + std::to_string(r) +
+         " and " + std::to_string(r + 1) + ")";
 }
 
 }  // namespace
@@ -180,15 +182,16 @@ bool prepare_sublayer_grid(engine_state& s) {
   s.run_own.spt_working_angle = spt_angle_before_first_estimate;
   s.run.analysis_pass = 1;
 
-  // The sublayer tops must lie within the soil rows: below the last row the
-  // soil is unknown.
+  // Every sublayer top must lie above the last soil row, so that two rows
+  // bracket it: a sublayer that starts on the last row or below it lies
+  // where the soil is not given.
   const double last_top = (ns - 1) * s.run.depth_increment;
-  if (soil.soil_row_count < 2 ||
-      last_top - soil.soil_depth(soil.soil_row_count) > round_tolerance) {
+  const double last_row_depth =
+      soil.soil_row_count >= 1 ? soil.soil_depth(soil.soil_row_count) : 0.0_sp;
+  if (soil.soil_row_count < 2 || !(last_row_depth - last_top > round_tolerance)) {
     reject(s,
            "the soil rows must reach the deepest soil profile depth (the last soil row lies at " +
-               show(soil.soil_row_count < 1 ? 0.0_sp : soil.soil_depth(soil.soil_row_count)) +
-               length_unit(s) + ", the deepest soil profile depth at " +
+               show(last_row_depth) + length_unit(s) + ", the deepest soil profile depth at " +
                show(soil.soil_profile_bottom) + length_unit(s) + ")");
   }
 
@@ -205,8 +208,8 @@ bool prepare_sublayer_grid(engine_state& s) {
     const int needed_sublayers =
         static_cast<int>(std::ceil(needed / s.run.depth_increment - round_tolerance));
     reject(s, "the deepest soil profile depth " + show(soil.soil_profile_bottom) + length_unit(s) +
-                  " does not reach 1.5 pile diameters below the pile tip: the pile needs a " +
-                  "deepest soil profile depth of at least " + show(needed_sublayers * dz) +
+                  " does not reach 1.5 pile diameters below the pile tip: the soil rows and the " +
+                  "deepest soil profile depth must reach at least " + show(needed_sublayers * dz) +
                   length_unit(s));
   }
   return true;
@@ -309,7 +312,7 @@ void check_sublayers(engine_state& s) {
     if (s.sub.sublayer_soil_type(i) < 1.5_sp && s.sub.sublayer_friction_angle(i) < 1.0E-10_sp &&
         !(s.sub.sublayer_blow_count(i) > 0.0_sp)) {
       reject(s, "a sand layer needs a friction angle or a blow count, and " + where(s, i) +
-                    " give neither");
+                    " has neither");
     }
   }
   // The load-transfer analysis divides the factored tip by this factor again.
@@ -317,7 +320,7 @@ void check_sublayers(engine_state& s) {
     const int i = sublayer_at_node(s, k);
     if (i >= 1 && s.sub.sublayer_lrfd_bearing(i) == 0.0_sp) {
       reject(s, "the LRFD factor on unit end bearing must not be 0, and " + where(s, i) +
-                    " give 0 (use 1.0 where no reduction applies)");
+                    " has 0 (give 1.0 where no reduction applies)");
     }
   }
 }
