@@ -547,6 +547,35 @@ TEST(InputEcho, UserValuesAndConeResistanceInTheReportUnits) {
   }
 }
 
+TEST(InputEcho, NoLimitMarksAndFootnoteFollowTheRowFlags) {
+  struct row {
+    int friction_flag;  // of row 2 (2.5 and 60 ksf as read)
+    int bearing_flag;
+    std::string strength_row;
+    bool footnote;
+  };
+  const std::string rest = "       0.00      0.00  22.00       0.00      0.00";
+  const row rows[] = {
+      {0, 0, ten + "0.25E+01  0.60E+02 " + rest, false},
+      {1, 0, ten + "0.25E+01* 0.60E+02 " + rest, true},
+      {0, 1, ten + "0.25E+01  0.60E+02*" + rest, true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.friction_flag * 10 + r.bearing_flag);
+    auto s = state_from("english_pipe.dat");
+    for (int i = 1; i <= s->soil.soil_row_count; ++i) {
+      s->soil.no_friction_limit_flag(i) = 0;
+      s->soil.no_bearing_limit_flag(i) = 0;
+    }
+    s->soil.no_friction_limit_flag(2) = r.friction_flag;
+    s->soil.no_bearing_limit_flag(2) = r.bearing_flag;
+    const std::string text = echo_text(*s, write_soil_echo);
+    EXPECT_TRUE(contains(text, r.strength_row + "\n")) << text;
+    EXPECT_EQ(contains(text, ten + "* MAXIMUM UNIT FRICTION AND/OR MAXIMUM UNIT BEARING \n"),
+              r.footnote);
+  }
+}
+
 TEST(InputEcho, CptTableOnlyWithTheCptSwitch) {
   for (int enabled : {0, 1, 2, -1}) {
     SCOPED_TRACE(enabled);
