@@ -185,6 +185,21 @@ TEST(UnitEndBearing, UsaceCriticalDepthGivenOrFoundOverridesTheDiameters) {
   EXPECT_DOUBLE_EQ(top_of(*s, 17), 23.0);           // top 16 ft: held
 }
 
+TEST(UnitEndBearing, UsaceCriticalDepthsInMetresInSi) {
+  // D = 300 mm, phi 30: d10 = 10 * 0.3 + 1.0 = 4 m; sublayers of 1 m.
+  auto s = tip_test_grid(8, 1.0, 6.0, 2);
+  for (int i = 1; i <= 8; ++i) {
+    s->sub.sublayer_friction_angle(i) = 30.0;
+    set_stresses(*s, i, 10.0 * (i - 1), 10.0 * i);
+    s->pairs.limited_stress_pair(pair_bottom, i) = std::min(45.0, 10.0 * i);
+  }
+  s->run.method_code = 2;
+  compute_unit_end_bearing(*s);
+  EXPECT_DOUBLE_EQ(bottom_of(*s, 5), 23.0 * 50.0);  // top at 4 m: its own stress
+  EXPECT_DOUBLE_EQ(top_of(*s, 6), 23.0 * 45.0);     // top at 5 m fixes s_c
+  EXPECT_DOUBLE_EQ(bottom_of(*s, 8), 23.0 * 45.0);
+}
+
 TEST(UnitEndBearing, UsaceLimitBySoilRowOnlyAboveOneThousandth) {
   struct Case {
     double q_max;

@@ -58,6 +58,25 @@ TEST(TipCapacity, WindowAverageIsDilutedNearTheSurface) {
   for (int i = 1; i <= 8; ++i) EXPECT_EQ(s->sub.sublayer_thickness(i), 1.0);
 }
 
+TEST(TipCapacity, WindowInMetresInSi) {
+  // D = 400 mm: 0.6 m above and below the node, 1.2 m long; nodes every 0.2 m.
+  auto s = tip_test_grid(10, 0.2, 1.2, 2);
+  s->pile.outer_diameter = 400.0;
+  s->pile.tip_area = 1.0;
+  s->run.method_code = 4;
+  set_uniform_bearing(*s, 600.0);
+  compute_tip_capacity(*s);
+  struct Case {
+    int node;
+    double expected;
+  };
+  for (const Case c :
+       {Case{1, 300.0}, Case{2, 400.0}, Case{3, 500.0}, Case{4, 600.0}, Case{7, 600.0}}) {
+    SCOPED_TRACE(c.node);
+    EXPECT_NEAR(s->nodes.node_tip_capacity(c.node), c.expected, 1.0E-9);
+  }
+}
+
 TEST(TipCapacity, WindowIntegratesTheForceLinearlyWithinSublayers) {
   // Force 10 z: the symmetric window of a deep node averages to the force at the node.
   auto s = unit_area_grid(10, 6.0);

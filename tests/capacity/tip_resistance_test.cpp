@@ -243,6 +243,22 @@ TEST(TipResistance, PlugFrictionAccumulatesOverTheInnerPerimeter) {
   }
 }
 
+TEST(TipResistance, PlugFrictionInSiFromMillimetres) {
+  auto s = tip_test_grid(4, 0.5, 1.5, 2);  // D = 300 mm
+  make_open(*s, 250.0);
+  for (int i = 1; i <= 4; ++i) {
+    s->sub.sublayer_soil_type(i) = 2.0;
+    s->sub.sublayer_su(i) = 0.01;  // alpha 1
+    s->sub.sublayer_su_remolded(i) = 20.0;
+  }
+  set_stress_gradient(*s, 10.0);
+  s->run.method_code = 4;
+  compute_tip_resistance(*s);
+  const double per_sublayer = 250.0 * 1.570795_sp * 0.5 * (20.0 + 20.0) / 1000.0;  // kN
+  EXPECT_NEAR(s->capacity_own.plug_friction_pair(pair_bottom, 3), 3.0 * per_sublayer, 1.0E-12);
+  EXPECT_NEAR(s->capacity_own.node_plug_friction_enhanced(4), 3.0 * per_sublayer, 1.0E-12);
+}
+
 TEST(TipResistance, UnpluggedOptionRemovesThePlugFriction) {
   auto s = uniform_plug(8, 4.0);
   s->run.plug_option = 2;
