@@ -1,0 +1,271 @@
+#include "engine/capacity/cpt_clay_rule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/model/sp.h"
+#include "side_test_grid.h"
+
+namespace korvu {
+namespace {
+
+using testing::side_test_grid;
+
+// The three quotients that the CPT side rules take rounded to single precision.
+constexpr double pa_ksf_single = double(float(100.0 / 47.88));
+constexpr double dilation_in_single = double(float(0.02 / 25.4));
+constexpr double four_dilation_in_single = double(float(0.08 / 25.4));
+
+void set_stress(engine_state& s, int i, double top, double bottom) {
+  s.pairs.effective_stress_pair(pair_top, i) = top;
+  s.pairs.effective_stress_pair(pair_bottom, i) = bottom;
+}
+
+// An SI pile of outer diameter D and inner diameter Di (mm), embedded L m,
+// in `count` sublayers of 1 m.
+std::unique_ptr<engine_state> si_pile(int count, double length, double d, double di) {
+  auto s = side_test_grid(count, 1.0, length);
+  s->run.unit_system = 2;
+  s->pile.outer_diameter = d;
+  s->pile.end_inner_diameter = di;
+  return s;
+}
+
+TEST(CptSideConstants, QuotientsRoundedToSinglePrecision) {
+  EXPECT_EQ(cpt_side_pa_ksf, pa_ksf_single);
+  EXPECT_EQ(icp_dilation_in, dilation_in_single);
+  EXPECT_EQ(uwa_four_dilation_in, four_dilation_in_single);
+  EXPECT_EQ(float(cpt_side_pa_ksf), 2.0885546f);
+  EXPECT_EQ(float(icp_dilation_in), 7.874016E-4f);
+  EXPECT_EQ(float(uwa_four_dilation_in), 3.1496063E-3f);
+  // Not the double-precision quotient.
+  EXPECT_NE(cpt_side_pa_ksf, 100.0_sp / 47.88_sp);
+
+  auto s = side_test_grid(1, 1.0, 1.0);
+  EXPECT_EQ(cpt_side_atmospheric_pressure(*s), pa_ksf_single);
+  s->run.unit_system = 2;
+  EXPECT_EQ(cpt_side_atmospheric_pressure(*s), 100.0);
+}
+
+TEST(ClayInterfaceAngle, ChartByPlasticityIndex) {
+  struct row {
+    double pi;
+    double delta;
+  };
+  const row rows[] = {
+      {-1.0, 34.0},  // no index given: the first point
+      {0.0, 34.0},   {5.0, 32.0}, {12.5, 28.0}, {20.0, 24.5}, {42.5, 16.1},
+      {47.5, 14.95}, {75.0, 9.2}, {80.0, 8.5},  {95.0, 8.5},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE("PI " + std::to_string(r.pi));
+    EXPECT_NEAR(clay_interface_angle_from_pi(r.pi), r.delta, 1.0E-6);
+  }
+  EXPECT_EQ(clay_interface_angle_from_pi(20.0), 24.5_sp);
+}
+
+// Sublayer 3 of a pile with nodes every 1 ft (English) or 1 m (SI).
+TEST(SandConeResistance, OwnValueTableOrBlowCount) {
+  struct row {
+    const char* what;
+    int unit_system;
+    double own_qc;
+    int points;
+    double expected;
+  };
+  // Table: 20000 at 0, 60000 at 4 (psf or kPa); z = 2.5 gives 45000.
+  const row rows[] = {
+      {"own qc, English psf to ksf", 1, 30000.0, 2, 30.0},
+      {"own qc, SI", 2, 30000.0, 2, 30000.0},
+      {"own qc at the threshold", 2, 1.0E-5_sp, 2, 1.0E-5_sp},
+      {"table, English", 1, 0.0, 2, 45.0},
+      {"table, SI", 2, 0.0, 2, 45000.0},
+      {"own qc below the threshold takes the table", 2, 0.9E-5, 2, 45000.0},
+      {"blow count, English ksf", 1, 0.0, 0, 12.0 * 2.8_sp * pa_ksf_single},
+      {"blow count, SI", 2, 0.0, 0, 12.0 * 279.99999523},
+      {"negative point count takes the blow count", 2, 0.0, -1, 12.0 * 2.8_sp * 100.0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s = side_test_grid(4, 1.0, 4.0);
+    s->run.unit_system = r.unit_system;
+    s->sub.sublayer_qc(3) = r.own_qc;
+    s->sub.sublayer_blow_count(3) = 12.0;
+    s->cpt.cpt_point_count = r.points;
+    s->cpt.cpt_depth(1) = 0.0;
+    s->cpt.cpt_qc(1) = 20000.0;
+    s->cpt.cpt_depth(2) = 4.0;
+    s->cpt.cpt_qc(2) = 60000.0;
+    EXPECT_NEAR(sand_cone_resistance(*s, 3, 2.5), r.expected, 1.0E-9 * r.expected);
+  }
+  // English blow-count cone resistance per blow, as the rules quote it.
+  EXPECT_NEAR(2.8_sp * pa_ksf_single, 5.8479528, 5.0E-8);
+}
+
+TEST(CptPileQuantities, PositionDistanceRadiusAndAreaRatio) {
+  // A battered English pile: the positions run along the pile, not the depth.
+  auto s = side_test_grid(6, 0.9, 5.0);
+  s->pile.length_increment = 1.0;
+  EXPECT_EQ(cpt_sublayer_position(*s, 3), 2.0);
+  EXPECT_DOUBLE_EQ(distance_from_tip(*s, 3), 36.0);  // 12 (5 - 2) in
+  EXPECT_EQ(distance_from_tip(*s, 6), 0.0);          // at the tip
+  s->run.unit_system = 2;
+  EXPECT_DOUBLE_EQ(distance_from_tip(*s, 1), 5000.0);   // mm
+  EXPECT_DOUBLE_EQ(distance_from_tip(*s, 7), -1000.0);  // below the tip
+
+  struct row {
+    int unit_system;
+    double d;
+    double di;
+    double radius;
+    double area_ratio;
+  };
+  const row rows[] = {
+      {2, 500.0, 0.0, 250.0, 1.0},           // closed: R* = D / 2, IFR = 0
+      {2, 500.0, 450.0, 108.9725, 0.36334},  // IFR (0.3)^0.2 = 0.78600
+      {2, 914.0, 864.0, 149.0805, 0.19980},  // IFR 0.8955
+      {1, 914.0 / 25.4, 864.0 / 25.4, 149.0805 / 25.4, 0.19980},
+      {2, 2000.0, 1600.0, 600.0, 0.36},       // IFR capped at 1 from 1.5 m on
+      {2, 2000.0, 1500.0, 661.4378, 0.4375},  // IFR exactly 1
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE("D " + std::to_string(r.d) + " Di " + std::to_string(r.di));
+    s->run.unit_system = r.unit_system;
+    s->pile.outer_diameter = r.d;
+    s->pile.end_inner_diameter = r.di;
+    EXPECT_NEAR(equivalent_radius(*s), r.radius, 5.0E-5 * r.radius);
+    EXPECT_NEAR(uwa_area_ratio(*s), r.area_ratio, 5.0E-5);
+  }
+}
+
+// SI worked value: s'v 100 kPa, PI 20, su 50, su_r 25, YSR 2, h 5000 mm,
+// R* 250 mm: delta_f 24.5, Kc 1.3315, tau 48.54 kPa (half at 50 kPa); the
+// same in tension. Within 8 R* of the tip, and below it, r is 8.
+TEST(CptClayRule, WorkedValueAndTheBoundOfTheDistance) {
+  auto friction_at = [](double h, int load_type) {
+    auto s = si_pile(2, 10.0, 500.0, 0.0);
+    s->run.load_type = load_type;
+    s->sub.sublayer_soil_type(1) = 2.0;
+    s->sub.sublayer_pi(1) = 20.0;
+    s->sub.sublayer_su(1) = 50.0;
+    s->sub.sublayer_su_remolded(1) = 25.0;
+    s->sub.sublayer_blow_count(1) = 2.0;
+    set_stress(*s, 1, 50.0, 100.0);
+    return cpt_clay_unit_friction(*s, 1, h);
+  };
+  const double tan_delta = std::tan(24.5 / 57.2958);
+  for (const int load_type : {0, 1}) {
+    SCOPED_TRACE("load_type " + std::to_string(load_type));
+    const friction_ends far = friction_at(5000.0, load_type);
+    EXPECT_NEAR(far.bottom, 48.54, 5.0E-3);
+    EXPECT_NEAR(far.bottom / (0.8 * 100.0 * tan_delta), 1.3315, 5.0E-5);  // Kc
+    EXPECT_DOUBLE_EQ(far.top, far.bottom / 2.0);
+
+    const friction_ends at_8 = friction_at(2000.0, load_type);
+    EXPECT_NEAR(at_8.bottom / far.bottom, std::pow(8.0 / 20.0, -0.2), 1.0E-6);
+    for (const double h : {1999.0, 1000.0, 0.0, -3000.0}) {
+      SCOPED_TRACE("h " + std::to_string(h));
+      const friction_ends near = friction_at(h, load_type);
+      EXPECT_EQ(near.bottom, at_8.bottom);
+      EXPECT_EQ(near.top, at_8.top);
+    }
+  }
+}
+
+// Sublayers with a negative plasticity index each write one line and take
+// delta_f = 34 degrees; an index of 0 or more writes nothing.
+TEST(CptClayRule, MessageWithoutPlasticityIndex) {
+  struct row {
+    double pi;
+    double delta;
+    int lines;
+  };
+  const row rows[] = {{-1.0, 34.0, 1}, {-0.001, 34.0, 1}, {0.0, 34.0, 0}, {30.0, 20.0, 0}};
+  const std::string line = " ERROR - NO DATA FOUND FOR PLASTIC INDEX.\r\n";
+  for (const row& r : rows) {
+    SCOPED_TRACE("PI " + std::to_string(r.pi));
+    auto s = si_pile(1, 10.0, 500.0, 0.0);
+    std::string report;
+    s->files.report.capture = &report;
+    s->sub.sublayer_soil_type(1) = 3.0;
+    s->sub.sublayer_pi(1) = r.pi;
+    s->sub.sublayer_su(1) = 10.0;
+    s->sub.sublayer_su_remolded(1) = 10.0;  // St = 1: Kc = 2 YSR^0.42 r^-0.2
+    s->sub.sublayer_blow_count(1) = 1.0;
+    set_stress(*s, 1, 0.0, 100.0);
+    const friction_ends tau = cpt_clay_unit_friction(*s, 1, 2000.0);
+    EXPECT_EQ(report, r.lines == 1 ? line : std::string());
+    EXPECT_EQ(tau.top, 0.0);
+    EXPECT_NEAR(tau.bottom, 0.8 * 100.0 * std::tan(r.delta / 57.2958) * 2.0 * std::pow(8.0, -0.2),
+                1.0E-5);
+  }
+}
+
+// Clay and silt with a strength of 0 or a negative yield stress ratio are
+// rejected while the CPT methods run; sand, and runs without them, pass.
+TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
+  struct row {
+    const char* what;
+    int switch_value;
+    double type;
+    double su;
+    double su_remolded;
+    double ysr;
+    const char* message;  // part of the message; null = accepted
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const row rows[] = {
+      {"clay accepted", 1, 2.0, 1.0, 0.5, 0.0, nullptr},
+      {"no strength", 1, 2.0, 0.0, 0.5, 1.0, "an undrained shear strength above 0"},
+      {"negative strength in silt", 1, 3.0, -1.0, 0.5, 1.0, "an undrained shear strength above 0"},
+      {"no remolded strength", 1, 2.0, 1.0, 0.0, 1.0, "a remolded shear strength above 0"},
+      {"remolded strength not a number", 1, 2.0, 1.0, nan, 1.0, "a remolded shear strength"},
+      {"negative yield stress ratio", 1, 2.0, 1.0, 0.5, -0.5, "give a ratio of -0.5"},
+      {"sand without strengths", 1, 1.0, 0.0, 0.0, -1.0, nullptr},
+      {"CPT methods off", 0, 2.0, 0.0, 0.0, -1.0, nullptr},
+      {"CPT switch 2 runs none of them", 2, 2.0, 0.0, 0.0, -1.0, nullptr},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s = side_test_grid(4, 1.0, 3.0);
+    s->names.input_file_name.assign("pile.dat");
+    s->run.cpt_methods_enabled = r.switch_value;
+    s->soil.soil_row_count = 4;
+    const double depths[] = {0.0, 2.0, 2.0, 6.0};
+    for (int row_index = 1; row_index <= 4; ++row_index) {
+      s->soil.soil_depth(row_index) = depths[row_index - 1];
+    }
+    for (int i = 1; i <= 4; ++i) {
+      s->sub.sublayer_soil_type(i) = 2.0;
+      s->sub.sublayer_su(i) = 1.0;
+      s->sub.sublayer_su_remolded(i) = 0.5;
+    }
+    // Sublayer 3 (2 to 3 ft) lies in the layer of rows 3 and 4.
+    s->sub.sublayer_soil_type(3) = r.type;
+    s->sub.sublayer_su(3) = r.su;
+    s->sub.sublayer_su_remolded(3) = r.su_remolded;
+    s->sub.sublayer_blow_count(3) = r.ysr;
+    if (r.message == nullptr) {
+      EXPECT_NO_THROW(check_cpt_sublayers(*s));
+      continue;
+    }
+    try {
+      check_cpt_sublayers(*s);
+      ADD_FAILURE() << "not rejected";
+    } catch (const input_error& e) {
+      const std::string text = e.what();
+      EXPECT_NE(text.find("input data file pile.dat: the CPT methods need "), std::string::npos)
+          << text;
+      EXPECT_NE(text.find(r.message), std::string::npos) << text;
+      EXPECT_NE(text.find("soil rows 3 and 4 between the depths 2.00 and 3.00 ft"),
+                std::string::npos)
+          << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvu
