@@ -205,15 +205,45 @@ TEST(SideFhwa, PenetrationRatioOfLayeredCohesiveSoil) {
   EXPECT_NEAR(s->methods.method_friction_pairs(pair_top, 41, code::fhwa), 0.0, 1.0E-12);
 }
 
-TEST(SideFhwa, CompletedLayerCountsOnceWithFineSublayers) {
-  // With 0.5 ft sublayers both sublayers ending at 29.5 and 30 ft lie within
-  // 0.95 ft of the layer bottom; the layer still counts once: r = 30 below.
-  auto s = layered_profile(0.5, 60.0, 50.0, 2.5,
-                           {{{0, 10}, 1.0}, {{10, 30}, 2.0}, {{30, 40}, 1.0}, {{40, 60}, 2.0}});
-  compute_side_fhwa(*s);
-  EXPECT_NEAR(alpha_of(*s, 59), 0.875, 1.0E-6);   // bottom at 29.5 ft
-  EXPECT_NEAR(alpha_of(*s, 60), 0.875, 1.0E-6);   // bottom at 30 ft
-  EXPECT_NEAR(alpha_of(*s, 81), 0.6875, 1.0E-6);  // 40.0-40.5 ft
+// Every cohesive sublayer whose bottom lies within 0.95 ft (0.28956 m) of its
+// layer's bottom adds the layer's thickness to C: with sublayers thinner than
+// that margin a layer counts more than once, and the ratio of the next
+// cohesive layer grows with it. Case 1 throughout (sand above each clay layer).
+TEST(SideFhwa, CompletedLayerCountsForEverySublayerNearItsBottom) {
+  struct row {
+    const char* what;
+    int unit_system;
+    double dz;
+    double ratio;  // penetration ratio in the second clay layer
+  };
+  const row rows[] = {
+      // Sand 0-10, clay 10-30, sand 30-40, clay 40-60 ft; D = 12 in, L = 50 ft:
+      // r = (C - 40 + 50) / 1 with C = 20 per counting sublayer.
+      {"English, 1 ft: the sublayer ending at 30 ft counts", 1, 1.0, 30.0},
+      {"English, 0.5 ft: 29.5 and 30 ft count", 1, 0.5, 50.0},
+      {"English, 0.25 ft: 29.25 to 30 ft count", 1, 0.25, 90.0},
+      // Sand 0-1, clay 1-9, sand 9-10, clay 10-20 m; D = 1000 mm, L = 15 m:
+      // r = (C - 10 + 15) / 1 with C = 8 per counting sublayer.
+      {"SI, 0.5 m: the sublayer ending at 9 m counts", 2, 0.5, 13.0},
+      {"SI, 0.25 m: 8.75 and 9 m count", 2, 0.25, 21.0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const bool english = r.unit_system == 1;
+    const double su = english ? 2.5 : 2.5 * 47.88;
+    auto s =
+        english
+            ? layered_profile(r.dz, 60.0, 50.0, su,
+                              {{{0, 10}, 1.0}, {{10, 30}, 2.0}, {{30, 40}, 1.0}, {{40, 60}, 2.0}})
+            : layered_profile(r.dz, 20.0, 15.0, su,
+                              {{{0, 1}, 1.0}, {{1, 9}, 2.0}, {{9, 10}, 1.0}, {{10, 20}, 2.0}});
+    s->run.unit_system = r.unit_system;
+    if (!english) s->pile.outer_diameter = 1000.0;
+    compute_side_fhwa(*s);
+    const int first_of_second_layer = static_cast<int>((english ? 40.0 : 10.0) / r.dz) + 1;
+    EXPECT_NEAR(alpha_of(*s, first_of_second_layer),
+                fhwa_adhesion_factor_case1(su, r.ratio, r.unit_system), 1.0E-9);
+  }
 }
 
 TEST(SideFhwa, AdhesionCaseRules) {
@@ -253,6 +283,12 @@ TEST(SideFhwa, AdhesionCaseRules) {
        0.5,
        {0, 5.0, 0, 0},
        {case3, case2, case2, case2}},
+      {"a movement too large for an integer is no case either",
+       1,
+       0.5,
+       {0, 1.0E12, 0, 0},
+       {case3, case2, case2, case2}},
+      {"0.5 in column 17 names no case", 1, 1.0, {0, 0.5, 0, 0}, {case3, case3, case3, case3}},
       {"SI: 38 kPa above is soft", 2, 38.0, {0, 0, 0, 0}, {case3, case2, case2, case2}},
       {"SI: 39 kPa above is stiff", 2, 39.0, {0, 0, 0, 0}, {case3, case3, case3, case3}},
   };

@@ -52,7 +52,7 @@ double displaced_volume(const engine_state& s, int i) {
   }
   const int plug = s.methods.plug_state(i, code::fhwa);
   if (plug == 1) {
-    v = english ? 0.7853975_sp * d * d / 144.0_sp : 0.7854_sp * d * d / 1000000.0_sp;
+    v = english ? 0.7853975_sp * (d * d) / 144.0_sp : 0.7854_sp * (d * d) / 1000000.0_sp;
   } else if (english && plug == 2) {
     v = 0.7853975_sp * (d * d - di * di) / 144.0_sp;
   }
@@ -63,7 +63,7 @@ double displaced_volume(const engine_state& s, int i) {
                                            (s.pile.stickup_length + s.sub.sublayer_bottom(i));
       v = 0.7853975_sp * (section * section);
     } else {
-      v = english ? 0.7854_sp * d * d / 144.0_sp : 0.7854_sp * d * d / 1000000.0_sp;
+      v = english ? 0.7854_sp * (d * d) / 144.0_sp : 0.7854_sp * (d * d) / 1000000.0_sp;
     }
   }
   if (s.pile.pile_type == 6 && s.pile.tip_area > 1.0E-6_sp) v = s.pile.tip_area;
@@ -117,13 +117,13 @@ struct cohesive_embedment {
   double completed;     // C: thickness of the completed cohesive layers, ft / m
   double layer_top;     // z1, ft / m
   double layer_bottom;  // z2, ft / m
-  int completed_row;    // upper soil row of the layer last counted into C; 0 = none
 };
 
 // Penetration ratio of cohesive sublayer i:
 //   layer j: soil_depth(j) < zb <= soil_depth(j+1) + 1.0E-6, zb = sublayer_bottom(i);
-//     zb within 0.95 ft (0.28956 m) of the layer bottom: z1 = z2 = soil_depth(j+1), and
-//     C += t once per layer (sublayers thinner than 0.95 ft reach that margin more than once)
+//     zb within 0.95 ft (0.28956 m) of the layer bottom: z1 = z2 = soil_depth(j+1) and
+//     C += t for every such sublayer (with sublayers thinner than the margin a
+//     layer is counted more than once)
 //     else z1 = soil_depth(j), z2 = soil_depth(j+1)
 //   no layer: English z1 = -0.1 ft; SI keeps z1, z2 and C
 //   r = (C - z1 + min(L, z2)) / (D_L - tan(omega * 0.01745) * (z1 + z2 + 2 stickup))
@@ -142,8 +142,7 @@ double penetration_ratio(const engine_state& s, int i, cohesive_embedment& e) {
     const double bottom = s.soil.soil_depth(layer + 1);
     const double complete_within = english ? 0.95_sp : 0.28956_sp;
     if (std::fabs(bottom - zb) < complete_within) {
-      if (e.completed_row != layer) e.completed = e.completed + (bottom - top);
-      e.completed_row = layer;
+      e.completed = e.completed + (bottom - top);
       e.layer_top = bottom;
       e.layer_bottom = bottom;
     } else {
@@ -176,10 +175,12 @@ void update_adhesion_case(const engine_state& s, int i, int& adhesion_case) {
       adhesion_case = 3;
     }
   }
+  // Only values below 4 can name a case (their integer part is then at most
+  // 3); larger ones, however large, are movements.
   const double given = s.sub.adhesion_case_input(i);
-  if (given > 1.0E-6_sp) {
+  if (given > 1.0E-6_sp && given < 4.0_sp) {
     const int given_case = static_cast<int>(given);
-    if (given_case >= 1 && given_case <= 3) adhesion_case = given_case;
+    if (given_case >= 1) adhesion_case = given_case;
   }
 }
 
@@ -221,7 +222,7 @@ void cohesive_pair(engine_state& s, int i, int adhesion_case, double ratio) {
 void compute_side_fhwa(engine_state& s) {
   s.run.method_code = 1;
   int adhesion_case = case_undetermined;
-  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp, 0};
+  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp};
 
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp) {
