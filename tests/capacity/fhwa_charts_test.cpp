@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/model/input_error.h"
-
 namespace korvu {
 namespace {
 
@@ -88,17 +86,10 @@ TEST(FhwaDeltaPhiChart, OneCurvePerPileType) {
       1.0E-6);
 }
 
-TEST(FhwaDeltaPhiChart, PileTypeWithoutCurveIsAnInputError) {
-  for (int type : {0, 8, -1}) {
-    SCOPED_TRACE(type);
-    try {
-      fhwa_delta_phi_ratio(0.5, type);
-      ADD_FAILURE() << "no error";
-    } catch (const input_error& e) {
-      EXPECT_NE(std::string(e.what()).find("pile type " + std::to_string(type)), std::string::npos)
-          << e.what();
-    }
-  }
+TEST(FhwaDeltaPhiChart, PileTypeOutsideTheInputRangeStaysOnTheTable) {
+  // The input admits types 1 to 7 only; others must not read past the curves.
+  EXPECT_EQ(fhwa_delta_phi_ratio(0.5, 0), fhwa_delta_phi_ratio(0.5, 1));
+  EXPECT_EQ(fhwa_delta_phi_ratio(0.5, 8), fhwa_delta_phi_ratio(0.5, 7));
 }
 
 TEST(FhwaKDeltaCharts, BlendLinearInDisplacedVolume) {

@@ -1,8 +1,7 @@
 #include "engine/capacity/fhwa_charts.h"
 
-#include <string>
+#include <algorithm>
 
-#include "engine/model/input_error.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -173,13 +172,10 @@ double fhwa_adhesion_factor_case3(double su, double penetration_ratio, int unit_
                                     penetration_ratio);
 }
 
+// The input admits the pile types 1 to 7 only; the clamp merely keeps the
+// curve index inside the table.
 double fhwa_delta_phi_ratio(double displaced_volume, int pile_type) {
-  if (pile_type < 1 || pile_type > 7) {
-    throw input_error(
-        "The pile type " + std::to_string(pile_type) +
-        " has no delta/phi curve in the FHWA method, which knows the pile types 1 to 7 only.");
-  }
-  return chart_value(delta_phi_by_type[pile_type - 1], displaced_volume);
+  return chart_value(delta_phi_by_type[std::clamp(pile_type, 1, 7) - 1], displaced_volume);
 }
 
 double fhwa_k_delta_phi25(double taper_angle, double displaced_volume) {

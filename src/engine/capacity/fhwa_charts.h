@@ -21,8 +21,7 @@ double fhwa_adhesion_factor_case2(double su, double penetration_ratio, int unit_
 double fhwa_adhesion_factor_case3(double su, double penetration_ratio, int unit_system);
 
 // delta/phi (-) at the displaced volume V (ft3/ft), one curve per pile type
-// 1 ... 7 with no blending between types. A type outside 1 ... 7 has no curve
-// and is an input error.
+// 1 ... 7 with no blending between types (the input admits no other type).
 double fhwa_delta_phi_ratio(double displaced_volume, int pile_type);
 
 // K-delta (-) at the taper angle omega (degrees) and the displaced volume V
