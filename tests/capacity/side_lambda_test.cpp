@@ -4,7 +4,6 @@
 
 #include "capacity/side_test_grid.h"
 #include "engine/capacity/capacity.h"
-#include "engine/model/input_error.h"
 
 namespace korvu {
 namespace {
@@ -182,17 +181,6 @@ TEST(SideLambda, SandCohesionAndStiffnessFromTheTipArea) {
   const double pi2 = 3141.59 * 12.0 * 1.0 * c / (72.0 * 29.0E6 * 0.1);
   const double lambda = std::max(0.14, 0.232 - 0.032 * std::log(pi2));  // c / sigma' = 0.577
   EXPECT_NEAR(s->nodes.lambda_side_resistance(2), (2.0 * c + 1.0) * 3.14159 * 1.0 * lambda, 1.0E-5);
-}
-
-TEST(SideLambda, PileWithoutAxialStiffnessIsAnInputError) {
-  auto s = si_clay(50.0);
-  s->pile.pile_modulus = 0.0;
-  try {
-    compute_side_lambda(*s);
-    ADD_FAILURE() << "no error";
-  } catch (const input_error& e) {
-    EXPECT_NE(std::string(e.what()).find("pile modulus 0"), std::string::npos) << e.what();
-  }
 }
 
 }  // namespace

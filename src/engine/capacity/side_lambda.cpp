@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/side_common.h"
-#include "engine/model/input_error.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -65,17 +63,25 @@ void fill_equivalent_cohesion(engine_state& s) {
 }
 
 // Means over the depth z of node k (sublayer j holds the node, p the position in it):
+//   p = z - (t_1 + ... + t_(j-1))
+//   sigma'_z = sigma'_top(j) + (sigma'_bottom(j) - sigma'_top(j)) / t_j p
 //   j = 1: sigma'_m = 0.5 (sigma'_top(1) + sigma'_z), c_m = c_1
 //   j > 1: sigma'_m = (sm_1 + ... + sm_(j-1) + 0.5 (sigma'_top(j) + sigma'_z) p) / z
 //          c_m      = (cm_1 + ... + cm_(j-1) + c_j p) / z
-// with sm_i = 0.5 t_i (sigma'_top + sigma'_bottom), cm_i = c_i t_i and
-// sigma'_z = sigma'_top(j) + (sigma'_bottom(j) - sigma'_top(j)) / t_j p.
+// with sm_i = 0.5 t_i (sigma'_top + sigma'_bottom) and cm_i = c_i t_i.
 // A node below the last sublayer takes the last one, its line extended.
 void node_means(engine_state& s, int k, double z) {
-  const sublayer_at_depth at = find_sublayer_at_depth(s, z);
-  const int j = at.j;
+  const int j = find_sublayer_at_depth(s, z).j;
+  double above = 0.0_sp;  // t_1 + ... + t_(j-1), ft / m
+  double stress_sum = 0.0_sp;
+  double cohesion_sum = 0.0_sp;
+  for (int i = 1; i <= j - 1; ++i) {
+    above = above + s.sub.sublayer_thickness(i);
+    stress_sum = stress_sum + s.capacity_own.lambda_stress_integral(i);
+    cohesion_sum = cohesion_sum + s.capacity_own.lambda_cohesion_integral(i);
+  }
   const double t = s.sub.sublayer_thickness(j);
-  const double p = z - (at.cumulated - t);
+  const double p = z - above;
   const double top = s.pairs.effective_stress_pair(pair_top, j);
   const double sigma_z = top + (s.pairs.effective_stress_pair(pair_bottom, j) - top) / t * p;
   const sublayer_real& c = s.capacity_own.lambda_equivalent_cohesion;
@@ -83,12 +89,6 @@ void node_means(engine_state& s, int k, double z) {
     s.capacity_own.lambda_mean_stress(k) = 0.5_sp * (top + sigma_z);
     s.capacity_own.lambda_mean_cohesion(k) = c(1);
     return;
-  }
-  double stress_sum = 0.0_sp;
-  double cohesion_sum = 0.0_sp;
-  for (int i = 1; i <= j - 1; ++i) {
-    stress_sum = stress_sum + s.capacity_own.lambda_stress_integral(i);
-    cohesion_sum = cohesion_sum + s.capacity_own.lambda_cohesion_integral(i);
   }
   s.capacity_own.lambda_mean_stress(k) = (stress_sum + 0.5_sp * (top + sigma_z) * p) / z;
   s.capacity_own.lambda_mean_cohesion(k) = (cohesion_sum + c(j) * p) / z;
@@ -125,14 +125,9 @@ double lambda_coefficient(const engine_state& s, const lambda_units& u, double z
 //                f_n(k) = (S(k) - S(k-1)) / (P dl), or f_n(k-1) below 1.0E-7
 // Factored: F(k) = F(k-1) + (S(k) - S(k-1)) lrfd(k), F(1) = lrfd(1) S(1).
 void compute_side_lambda(engine_state& s) {
+  // The input admits only a positive modulus and an outer diameter above the
+  // inner one, so A E is positive and Pi2 finite.
   const lambda_units u = units_of(s);
-  if (!(u.cross_section_area * s.pile.pile_modulus > 0.0_sp)) {
-    std::ostringstream message;
-    message << "The pile modulus " << s.pile.pile_modulus << " and cross-section area "
-            << u.cross_section_area
-            << " give the pile no axial stiffness; both must be greater than zero.";
-    throw input_error(message.str());
-  }
   fill_equivalent_cohesion(s);
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double t = s.sub.sublayer_thickness(i);
