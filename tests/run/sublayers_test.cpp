@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/format/output_stream.h"
+#include "engine/run/run_analysis.h"
 #include "engine/run/spt_correlation.h"
+#include "in_temp_folder.h"
 #include "run_test_profile.h"
 
 namespace korvu {
@@ -99,6 +101,7 @@ TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
     double diameter;      // in
     double batter;        // radians
     const char* message;  // nullptr: accepted
+    double last_row = 20.0;
   };
   const std::vector<row> rows = {
       {"last sublayer top above the last row", 20.9, 10.0, 12.0, 0.0, nullptr},
@@ -118,10 +121,15 @@ TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
       {"more than 500 nodes", 20.0, 500.0, 12.0, 0.0,
        "the embedded pile length 500 ft needs 501 nodes at the length increment 1 ft, "
        "more than the 500 the analysis holds"},
+      {"tip window beyond 500 sublayers", 500.9, 499.0, 10.0, 0.0,
+       "the pile needs 501 sublayers of the length increment 1 ft to reach 1.5 pile diameters "
+       "below its tip, more than the 500 the analysis holds",
+       500.9},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    auto s = profile_state(1, 1.0, r.pile_length, r.diameter, {{0.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+    auto s = profile_state(1, 1.0, r.pile_length, r.diameter,
+                           {{0.0, r.last_row, 1.0, 120.0, 30.0, 0.0}});
     s->soil.soil_profile_bottom = r.profile_bottom;
     s->pile.batter_angle = r.batter;
     if (r.message == nullptr) {
@@ -136,6 +144,46 @@ TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
       EXPECT_THAT(e.what(), HasSubstr(r.message));
     }
   }
+}
+
+// A vertical pile embedded 500 increments needs 501 nodes, one more than the
+// analysis holds, while its soil (to 500.5 ft with a 3 in pile) stays within
+// 500 segments: the run stops after the echo with the input error, before
+// the plot header or anything else of the analysis is written.
+TEST(PrepareSublayerGrid, APileOfMoreThan500NodesStopsTheRunAfterTheEcho) {
+  testing_support::in_temp_folder folder;
+  testing_support::write_file(
+      "names.dat", "V1\nfront-end\nsession\n0\npile.dat\nreport.out\nplot.dat\ncpt.dat\n");
+  testing_support::write_file("cpt.dat", "0 0\n");
+  testing_support::write_file("pile.dat",
+                              "501 nodes\nDESIGNER\nJOB\n"
+                              "1 50 2 1\n"
+                              "0 0 3 2 29000000 500 0\n"
+                              "0 0 0\n"
+                              "0 1 1 0 4 0 0\n"
+                              "0 0 0 1 0 0 0 0 0\n"
+                              "500.5 0\n"
+                              "0 1 0.8 120 30 0\n"
+                              "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+                              "500.5 1 0.8 120 32 0\n"
+                              "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+                              "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n");
+  auto s = make_fresh_state();
+  std::string console;
+  s->files.console.capture = &console;
+  int result = 0;
+  run_analysis(*s, result);
+  EXPECT_EQ(result, 1);
+  const std::string message =
+      "\r\n     INPUT ERROR: input data file pile.dat: the embedded pile length 500 ft needs 501 "
+      "nodes at the length increment 1 ft, more than the 500 the analysis holds\r\n";
+  const std::string report = testing_support::read_file("report.out");
+  ASSERT_GE(report.size(), message.size());
+  EXPECT_EQ(report.substr(report.size() - message.size()), message);
+  EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+  EXPECT_EQ(report.find("YOUR NUMBERS OF SEGMENT"), std::string::npos);
+  EXPECT_TRUE(console.ends_with(message)) << console;
+  EXPECT_EQ(testing_support::read_file("plot.dat"), "");
 }
 
 TEST(BuildSublayers, InterpolatesTheSoilColumnsAtMidDepth) {

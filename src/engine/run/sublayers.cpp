@@ -207,6 +207,12 @@ bool prepare_sublayer_grid(engine_state& s) {
   if (needed - ns * s.run.depth_increment > round_tolerance) {
     const int needed_sublayers =
         static_cast<int>(std::ceil(needed / s.run.depth_increment - round_tolerance));
+    if (needed_sublayers > max_sublayers) {
+      reject(s, "the pile needs " + std::to_string(needed_sublayers) +
+                    " sublayers of the length increment " + show(dz) + length_unit(s) +
+                    " to reach 1.5 pile diameters below its tip, more than the 500 the " +
+                    "analysis holds");
+    }
     reject(s, "the deepest soil profile depth " + show(soil.soil_profile_bottom) + length_unit(s) +
                   " does not reach 1.5 pile diameters below the pile tip: the soil rows and the " +
                   "deepest soil profile depth must reach at least " + show(needed_sublayers * dz) +
