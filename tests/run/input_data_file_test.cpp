@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/model/sp.h"
+#include "engine/settlement/tz_curves.h"
 
 namespace korvu {
 namespace {
@@ -251,14 +252,22 @@ TEST(InputDataFile, MultiplierTableOfOneRowHasNoRowsAndMeansNoMultipliers) {
   };
   for (const row& r : {row{"1\n1", 1}, row{"1\n0", 0}}) {
     SCOPED_TRACE(r.group);
+    // A call before this one left a table of two rows.
+    auto s = read_lines(with_line(english_lines(), 23, "1\n2\n0 0.5 3.0\n80 0.5 3.0"));
     // The next line is the tip-movement group, not a multiplier row.
     auto lines = with_line(english_lines(), 23, r.group);
     lines = with_line(lines, 24, "1\n1\n0.25");
-    auto s = read_lines(lines);
+    read_text_into(*s, join(lines));
     EXPECT_EQ(s->transfer.tz_mod_count, r.count);
     EXPECT_EQ(s->transfer.tz_mod_flag, 0);
+    EXPECT_DOUBLE_EQ(s->transfer.tz_mod_load_factor(1), 0.5);  // kept, but not applied
     EXPECT_EQ(s->transfer.user_tip_movement_flag, 1);
     EXPECT_DOUBLE_EQ(s->transfer.user_tip_movement(1), 0.25);
+    // The load-transfer analysis leaves its curves as they are.
+    s->settlement_own.curves.tz_max_friction(1) = 4.0;
+    generate_tz_curve_sand(*s, 1, 0.1);
+    apply_tz_multipliers(*s, 1, 240.0);
+    EXPECT_DOUBLE_EQ(s->settlement_own.curves.tz_load_transfer(10, 1), 4.0);
   }
 }
 
