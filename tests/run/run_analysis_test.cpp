@@ -193,5 +193,65 @@ TEST_F(RunAnalysis, AMissingCptFileNamesItsPath) {
   EXPECT_EQ(read_file("plot.txt"), "");
 }
 
+// A 50 ft closed steel pipe in one sand layer, API RP 2A selected, with the
+// user tip movements switched on: the settlement analysis is set up before
+// the passes, so a movement it cannot use rejects the run before any
+// capacity table or plot record is written.
+std::string sand_pile_input(const std::string& tip_movements) {
+  return "TIP MOVEMENT CHECK\nDESIGNER\nJOB\n"
+         "1 5 2 1\n"
+         "0 0 18 17 29000000 50 0\n"
+         "0 0 0\n"
+         "0 1 1 0 4 0 0\n"
+         "0 0 0 1 0 0 0 0 0\n"
+         "60 0\n"
+         "0 1 0.8 120 32 0\n"
+         "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+         "60 1 0.8 120 32 0\n"
+         "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+         "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n"
+         "1\n3\n" +
+         tip_movements + "0\n0 0\n";
+}
+
+TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasses) {
+  struct row {
+    const char* name;
+    std::string movements;
+    int result;
+    const char* message;  // in the report and on the console; empty: none
+  };
+  for (const row& r : {
+           row{"movements above 0", "0.01\n0.05\n0.1\n", 0, ""},
+           row{"a zero movement", "0.01\n0\n0.1\n", 1,
+               "     INPUT ERROR: input data file input.dat: tip movement 2 of the "
+               "tip-movement group is 0; every tip movement must be greater than 0.\r\n"},
+       }) {
+    SCOPED_TRACE(r.name);
+    write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
+    write_file("cpt.txt", "0 0\n");
+    write_file("input.dat", sand_pile_input(r.movements));
+    run();
+    EXPECT_EQ(result, r.result) << console;
+    const std::string report = read_file("out.txt");
+    const std::string plot = read_file("plot.txt");
+    // The input echo is written either way.
+    EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+    if (r.result == 0) {
+      EXPECT_EQ(console.find("INPUT ERROR"), std::string::npos) << console;
+      // The API RP 2A table follows the echo.
+      EXPECT_GT(report.find("*  API RP-2A (2010)  *"), report.find("* COMPUTATION RESULT *"));
+      EXPECT_NE(report.find("*  API RP-2A (2010)  *"), std::string::npos);
+      EXPECT_FALSE(plot.empty());
+    } else {
+      const std::string message = r.message;
+      ASSERT_GE(report.size(), message.size());
+      EXPECT_EQ(report.substr(report.size() - message.size()), message);
+      EXPECT_NE(console.find(message), std::string::npos) << console;
+      EXPECT_EQ(plot, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvu

@@ -16,6 +16,7 @@
 #include "engine/run/report_header.h"
 #include "engine/run/run_control_file.h"
 #include "engine/run/sublayers.h"
+#include "engine/settlement/settlement.h"
 
 namespace korvu {
 namespace {
@@ -81,6 +82,9 @@ void run_phases(engine_state& s) {
   flush_console(s);
   write_input_echo(s);
   if (!prepare_sublayer_grid(s)) throw run_stopped("more than 500 segments");
+  // Before the passes, so that a run whose settlement analysis cannot be
+  // set up writes nothing of the analysis.
+  check_load_transfer_input(s);
   run_analysis_passes(s);
 }
 
