@@ -103,6 +103,7 @@ TEST(PrintCapacityTable, HeadingVariant) {
     std::string head_1;
     std::string head_2;
     std::string units;
+    int unit_system = 1;
   };
   const std::vector<row> rows = {
       {"compression battered", flag::fhwa, 0, false, 0.1, battered_1, battered_2, units_5},
@@ -122,10 +123,13 @@ TEST(PrintCapacityTable, HeadingVariant) {
       {"tension vertical", flag::user, 1, false, 0.0,
        "   PILE          SKIN          SELF      ULTIMATE",
        "PENETRATION   FRICTION        WEIGHT     CAPACITY", units_4},
+      {"SI unit labels", flag::api, 0, false, 0.0, vertical_1, vertical_2,
+       "              M.           KN.           KN.          KN.", 2},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     table_fixture f(2);
+    set_unit_labels(f.s->labels, r.unit_system);
     if (r.open_with_plug) f.open_end_with_computed_plug();
     f.s->run.load_type = r.load_type;
     f.s->pile.batter_angle = r.batter;

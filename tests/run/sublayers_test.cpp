@@ -321,32 +321,39 @@ double limited_bottom(const engine_state& s, int i) {
 TEST(BuildSublayers, CriticalDepthOptions) {
   struct row {
     const char* what;
+    int unit_system;
+    double unit_weight;  // pcf / kN/m3
     int option;
-    double user_depth;      // ft
-    double diameter;        // in
+    double user_depth;      // ft / m
+    double diameter;        // in / mm
     double friction_angle;  // degrees
-    double critical_depth;  // ft, after the build
-    double held_from;       // ft: stress held constant from this depth (0: never)
+    double critical_depth;  // ft / m, after the build
+    double held_from;       // ft / m: stress held constant from this depth
   };
   const std::vector<row> rows = {
-      {"option 0, phi 34, 24 in: 15 diameters", 0, 0.0, 24.0, 34.0, 0.0, 30.0},
-      {"option 0, phi 30, 24 in: 10 diameters", 0, 0.0, 24.0, 30.0, 0.0, 20.0},
-      {"option 0, phi 36, 12 in: 20 diameters", 0, 0.0, 12.0, 36.0, 0.0, 20.0},
-      {"option 1: first bottom stress over 3.5 ksf", 1, 55.0, 12.0, 30.0, 30.0, 30.0},
-      {"option 2: the user's depth", 2, 12.5, 12.0, 30.0, 12.5, 12.5},
+      {"option 0, phi 34, 24 in: 15 diameters", 1, 120.0, 0, 0.0, 24.0, 34.0, 0.0, 30.0},
+      {"option 0, phi 30, 24 in: 10 diameters", 1, 120.0, 0, 0.0, 24.0, 30.0, 0.0, 20.0},
+      {"option 0, phi 36, 12 in: 20 diameters", 1, 120.0, 0, 0.0, 12.0, 36.0, 0.0, 20.0},
+      {"option 0 SI, phi 34, 500 mm: 15 diameters", 2, 18.0, 0, 0.0, 500.0, 34.0, 0.0, 7.5},
+      {"option 1: first bottom stress over 3.5 ksf", 1, 120.0, 1, 55.0, 12.0, 30.0, 30.0, 30.0},
+      {"option 1: 3.5 ksf itself is not over it", 1, 125.0, 1, 0.0, 12.0, 30.0, 29.0, 29.0},
+      {"option 1 SI: first bottom stress over 167.58 kPa", 2, 18.0, 1, 0.0, 300.0, 30.0, 10.0,
+       10.0},
+      {"option 2: the user's depth", 1, 120.0, 2, 12.5, 12.0, 30.0, 12.5, 12.5},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    auto s =
-        profile_state(1, 1.0, 10.0, r.diameter, {{0.0, 40.0, 1.0, 120.0, r.friction_angle, 0.0}});
+    auto s = profile_state(r.unit_system, 1.0, 10.0, r.diameter,
+                           {{0.0, 40.0, 1.0, r.unit_weight, r.friction_angle, 0.0}});
     s->run.critical_depth_option = r.option;
     s->run.critical_depth = r.user_depth;
     prepare_and_build(*s);
     EXPECT_DOUBLE_EQ(s->run.critical_depth, r.critical_depth);
-    const double held = 0.12 * r.held_from;
+    // Stress per unit depth: ksf per ft (English) or kPa per m (SI).
+    const double gradient = r.unit_system == 1 ? r.unit_weight / 1000.0 : r.unit_weight;
     for (int i = 1; i <= 40; ++i) {
       const double bottom = i;
-      const double expected = bottom < r.held_from ? 0.12 * bottom : held;
+      const double expected = gradient * (bottom < r.held_from ? bottom : r.held_from);
       EXPECT_NEAR(limited_bottom(*s, i), expected, 1e-9) << "sublayer " << i;
       if (i > 1) {
         EXPECT_EQ(s->pairs.limited_stress_pair(pair_top, i), limited_bottom(*s, i - 1));
