@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/capacity/capacity.h"
 #include "engine/model/sp.h"
 #include "side_test_grid.h"
 
@@ -263,6 +264,168 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
       EXPECT_NE(text.find("soil rows 3 and 4 between the depths 2.00 and 3.00 ft"),
                 std::string::npos)
           << text;
+    }
+  }
+}
+
+struct cpt_method {
+  const char* name;
+  void (*routine)(engine_state&);
+  code method;
+};
+const cpt_method cpt_methods[] = {
+    {"ICP/MTD", compute_side_icp, code::icp_mtd},
+    {"Fugro", compute_side_fugro, code::fugro},
+    {"UWA", compute_side_uwa, code::uwa},
+};
+
+// SI pile D 500 mm embedded 3 m in four sublayers of 1 m: sand, two clay
+// sublayers without a plasticity index, silt with PI 20.
+std::unique_ptr<engine_state> mixed_profile(int load_type) {
+  auto s = si_pile(4, 3.0, 500.0, 0.0);
+  s->run.load_type = load_type;
+  s->sub.sublayer_soil_type(1) = 1.0;
+  s->sub.sublayer_qc(1) = 8000.0;
+  s->sub.sublayer_friction_angle(1) = 32.0;
+  const double types[] = {2.0, 2.0, 3.0};
+  const double pis[] = {-1.0, -1.0, 20.0};
+  for (int i = 2; i <= 4; ++i) {
+    s->sub.sublayer_soil_type(i) = types[i - 2];
+    s->sub.sublayer_pi(i) = pis[i - 2];
+    s->sub.sublayer_su(i) = 40.0;
+    s->sub.sublayer_su_remolded(i) = 20.0;
+    s->sub.sublayer_blow_count(i) = 1.5;
+  }
+  for (int i = 1; i <= 4; ++i) set_stress(*s, i, 20.0 * (i - 1), 20.0 * i);
+  return s;
+}
+
+// ICP/MTD, Fugro and UWA: the clay rule (message included) in clay and silt,
+// their own pair equal to the unit friction, no node limit, the side
+// resistance in their slot.
+TEST(CptSideMethods, ClayRuleAndCommonSteps) {
+  const std::string line = " ERROR - NO DATA FOUND FOR PLASTIC INDEX.\r\n";
+  for (const cpt_method& m : cpt_methods) {
+    for (const int load_type : {0, 1}) {
+      SCOPED_TRACE(std::string(m.name) + " load_type " + std::to_string(load_type));
+      auto s = mixed_profile(load_type);
+      auto reference = mixed_profile(load_type);
+      std::string report;
+      s->files.report.capture = &report;
+      m.routine(*s);
+      EXPECT_EQ(report, line + line);
+      for (int i = 2; i <= 4; ++i) {
+        SCOPED_TRACE("sublayer " + std::to_string(i));
+        const friction_ends clay = cpt_clay_unit_friction(*reference, i, 1000.0 * (4 - i));
+        EXPECT_EQ(s->pairs.unit_friction_pair(pair_top, i), clay.top);
+        EXPECT_EQ(s->pairs.unit_friction_pair(pair_bottom, i), clay.bottom);
+      }
+      for (int i = 1; i <= 4; ++i) {
+        for (const pair_end e : {pair_top, pair_bottom}) {
+          EXPECT_GT(s->pairs.unit_friction_pair(e, i), i == 1 && e == pair_top ? -1.0 : 0.0);
+          EXPECT_EQ(s->methods.method_friction_pairs(e, i, m.method),
+                    s->pairs.unit_friction_pair(e, i));
+        }
+      }
+      double total = 0.0;
+      for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE("node " + std::to_string(k));
+        EXPECT_EQ(s->nodes.node_unit_friction_used(k), s->nodes.node_unit_friction(k));
+        if (k >= 2) {
+          total += 0.5 * (s->nodes.node_unit_friction(k - 1) + s->nodes.node_unit_friction(k)) *
+                   3.14159_sp * 0.5;
+          EXPECT_NEAR(s->nodes.node_side_resistance(k), total, 1.0E-9 * total);
+          EXPECT_EQ(s->methods.method_side_resistance(k, flag_of(m.method)),
+                    s->nodes.node_side_resistance(k));
+        }
+      }
+    }
+  }
+  // Run one after another, the three write their lines in turn.
+  auto s = mixed_profile(0);
+  std::string report;
+  s->files.report.capture = &report;
+  for (const cpt_method& m : cpt_methods) m.routine(*s);
+  EXPECT_EQ(report, line + line + line + line + line + line);
+}
+
+// The same soil and pile given in English units (ft, in, ksf, psf) gives the
+// same unit friction up to the conversion 47.88 kPa per ksf, above the tip
+// (at and below it Fugro raises h to 1.0E-5 of each system's own unit).
+TEST(CptSideMethods, EnglishAndSiAgree) {
+  auto build = [](int unit_system, int load_type, double di_mm) {
+    const bool english = unit_system == 1;
+    const double length = english ? 1.0 / 0.3048 : 1.0;  // per metre
+    const double stress = english ? 1.0 / 47.88 : 1.0;   // per kPa
+    const double qc = english ? 1000.0 / 47.88 : 1.0;    // stored per kPa
+    const double diameter = english ? 1.0 / 25.4 : 1.0;  // per mm
+    auto s = side_test_grid(6, 1.0 * length, 5.0 * length);
+    s->run.unit_system = unit_system;
+    s->run.load_type = load_type;
+    s->pile.outer_diameter = 610.0 * diameter;
+    s->pile.end_inner_diameter = di_mm * diameter;
+    s->cpt.cpt_point_count = 2;
+    s->cpt.cpt_depth(1) = 0.0;
+    s->cpt.cpt_qc(1) = 2000.0 * qc;
+    s->cpt.cpt_depth(2) = 10.0 * length;
+    s->cpt.cpt_qc(2) = 22000.0 * qc;
+    for (int i = 1; i <= 6; ++i) {
+      s->sub.sublayer_soil_type(i) = 1.0;
+      s->sub.sublayer_friction_angle(i) = 28.0 + i;
+      set_stress(*s, i, 18.0 * (i - 1) * stress, 18.0 * i * stress);
+    }
+    s->sub.sublayer_qc(1) = 6000.0 * qc;  // own value
+    // sublayer 2 from the CPT table at 1 m
+    s->sub.sublayer_soil_type(3) = 2.0;  // clay rule
+    s->sub.sublayer_pi(3) = 35.0;
+    s->sub.sublayer_su(3) = 60.0 * stress;
+    s->sub.sublayer_su_remolded(3) = 30.0 * stress;
+    s->sub.sublayer_blow_count(3) = 3.0;
+    return s;
+  };
+  for (const cpt_method& m : cpt_methods) {
+    for (const int load_type : {0, 1}) {
+      for (const double di : {0.0, 560.0}) {
+        SCOPED_TRACE(std::string(m.name) + " load_type " + std::to_string(load_type) + " Di " +
+                     std::to_string(di));
+        auto si = build(2, load_type, di);
+        auto english = build(1, load_type, di);
+        m.routine(*si);
+        m.routine(*english);
+        for (int i = 1; i <= 5; ++i) {
+          for (const pair_end e : {pair_top, pair_bottom}) {
+            SCOPED_TRACE("sublayer " + std::to_string(i) + " end " + std::to_string(e));
+            const double kpa = si->pairs.unit_friction_pair(e, i);
+            EXPECT_NEAR(english->pairs.unit_friction_pair(e, i) * 47.88, kpa, 1.0E-6 * kpa);
+          }
+        }
+      }
+    }
+  }
+}
+
+// With neither an own qc nor CPT points, a sand sublayer takes 2.8 pa N in
+// both unit systems alike.
+TEST(CptSideMethods, BlowCountConeResistanceAgreesAcrossUnits) {
+  for (const cpt_method& m : cpt_methods) {
+    SCOPED_TRACE(m.name);
+    auto si = si_pile(3, 2.0, 500.0, 0.0);
+    auto english = side_test_grid(3, 1.0 / 0.3048, 2.0 / 0.3048);
+    english->pile.outer_diameter = 500.0 / 25.4;
+    for (engine_state* s : {si.get(), english.get()}) {
+      const double stress = s->run.unit_system == 1 ? 1.0 / 47.88 : 1.0;
+      for (int i = 1; i <= 3; ++i) {
+        s->sub.sublayer_soil_type(i) = 1.0;
+        s->sub.sublayer_friction_angle(i) = 33.0;
+        s->sub.sublayer_blow_count(i) = 25.0;
+        set_stress(*s, i, 15.0 * (i - 1) * stress, 15.0 * i * stress);
+      }
+      m.routine(*s);
+    }
+    for (int i = 1; i <= 2; ++i) {  // above the tip
+      const double kpa = si->pairs.unit_friction_pair(pair_bottom, i);
+      EXPECT_GT(kpa, 0.0);
+      EXPECT_NEAR(english->pairs.unit_friction_pair(pair_bottom, i) * 47.88, kpa, 1.0E-6 * kpa);
     }
   }
 }
