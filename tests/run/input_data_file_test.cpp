@@ -185,6 +185,8 @@ TEST(InputDataFile, EnhancedEndIsKeptFromTheThreshold) {
       {"0.00001 10 5", 0.00001, 10.0},
       {"8 10 5", 8.0, 10.0},
       {"0.000009 10 5", 60.0 - 1.0E-7_sp, 11.5},
+      // Without an enhanced end its inner diameter is not used: not checked.
+      {"0 30 5", 60.0 - 1.0E-7_sp, 11.5},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.line);
