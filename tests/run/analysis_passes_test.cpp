@@ -253,6 +253,33 @@ TEST(RunAnalysisPasses, TablesInRunOrderWithFactoredTipsAtThePileLengths) {
   EXPECT_DOUBLE_EQ(at_settlement.unit_friction, 0.3);
 }
 
+// What the settlement analysis finds at node 11 (LRFD bearing factor 0.5)
+// for every t-z method: the pass-2 tips of FHWA and USACE are factored once
+// more in pass 2 and handed over without the factor.
+TEST(RunAnalysisPasses, HandsOverEachTzMethodWithItsUnfactoredTip) {
+  struct row {
+    int tz_method;
+    int load_type;
+    handed_over expected;
+  };
+  const std::vector<row> rows = {
+      {1, 0, {1, 10, 0.1}}, {2, 0, {2, 20, 0.2}}, {3, 0, {3, 30, 0.3}}, {4, 0, {4, 40, 0.4}},
+      {5, 0, {5, 50, 0.0}}, {5, 1, {5, 90, 0.0}}, {6, 0, {6, 50, 0.6}}, {7, 0, {7, 60, 0.7}},
+      {8, 0, {8, 70, 0.8}}, {9, 0, {9, 80, 0.9}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "tz_method " << r.tz_method << ", load type " << r.load_type);
+    pass_fixture f;
+    f.s->run.tz_method = r.tz_method;
+    f.s->run.load_type = r.load_type;
+    f.run();
+    EXPECT_EQ(at_settlement.side, r.expected.side);
+    EXPECT_EQ(at_settlement.tip, r.expected.tip);
+    EXPECT_DOUBLE_EQ(at_settlement.unit_friction, r.expected.unit_friction);
+  }
+}
+
 TEST(RunAnalysisPasses, UnselectedMethodsRunAndHandOverWithoutTables) {
   pass_fixture f;
   for (int i = 1; i <= 9; ++i) f.s->run.method_flags(static_cast<flag>(i)) = 0;
