@@ -41,9 +41,9 @@ void fill_equivalent_cohesion(engine_state& s) {
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     if (s.sub.sublayer_k(i) == 0.0_sp) s.sub.sublayer_k(i) = 1.0_sp;
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp) {
-      const double mean_stress = 0.5_sp * (s.pairs.effective_stress_pair(pair_top, i) +
-                                           s.pairs.effective_stress_pair(pair_bottom, i));
-      c(i) = s.sub.sublayer_k(i) * mean_stress *
+      c(i) = s.sub.sublayer_k(i) * 0.5_sp *
+             (s.pairs.effective_stress_pair(pair_top, i) +
+              s.pairs.effective_stress_pair(pair_bottom, i)) *
              std::tan(s.sub.sublayer_friction_angle(i) / 57.2958_sp);
     } else {
       c(i) = s.sub.sublayer_su(i);
