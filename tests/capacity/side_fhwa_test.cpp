@@ -246,6 +246,31 @@ TEST(SideFhwa, CompletedLayerCountsForEverySublayerNearItsBottom) {
   }
 }
 
+// Clay 0-10 ft (m) with eleven sublayers 1 ft (m) thick, L = 5, D_L = 1, case
+// 1 given: sublayer 10 completes the layer (C = 10, z1 = z2 = 10), sublayer 11
+// ends below the soil rows and finds no layer. English then takes z1 = -0.1:
+// r = (10 + 0.1 + 5) / 1; SI keeps z1 and z2: r = (10 - 10 + 5) / 1.
+TEST(SideFhwa, SublayerBelowTheSoilRowsFindsNoLayer) {
+  struct row {
+    int unit_system;
+    double ratio;
+  };
+  for (const row& r : {row{1, 15.1}, row{2, 5.0}}) {
+    SCOPED_TRACE(r.unit_system);
+    const double su = r.unit_system == 1 ? 2.5 : 2.5 * 47.88;
+    auto s = layered_profile(1.0, 11.0, 5.0, su, {{{0, 10}, 2.0}});
+    s->run.unit_system = r.unit_system;
+    if (r.unit_system == 2) s->pile.outer_diameter = 1000.0;
+    s->sub.sublayer_soil_type(11) = 2.0;
+    s->sub.sublayer_su(11) = su;
+    for (int i = 1; i <= 11; ++i) s->sub.adhesion_case_input(i) = 1.0;
+    compute_side_fhwa(*s);
+    EXPECT_NEAR(alpha_of(*s, 10), fhwa_adhesion_factor_case1(su, 5.0, r.unit_system), 1.0E-9);
+    EXPECT_NEAR(alpha_of(*s, 11), fhwa_adhesion_factor_case1(su, r.ratio, r.unit_system), 1.0E-9);
+  }
+  EXPECT_NEAR(fhwa_adhesion_factor_case1(2.5, 15.1, 1), 0.93625, 1.0E-9);
+}
+
 TEST(SideFhwa, AdhesionCaseRules) {
   // One clay layer 0-40 ft, D = 12 in, L = 20 ft: r = 20 everywhere; at
   // su = 1.0 ksf case 1 reads 1.0, case 2 0.746 and case 3 0.94867.
