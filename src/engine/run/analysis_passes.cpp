@@ -1,9 +1,6 @@
 #include "engine/run/analysis_passes.h"
 
-#include <string>
-
 #include "engine/capacity/capacity.h"
-#include "engine/model/input_error.h"
 #include "engine/model/sp.h"
 #include "engine/run/capacity_tables.h"
 #include "engine/run/load_transfer_handover.h"
@@ -102,25 +99,6 @@ void run_pass_2_method(engine_state& s, const analysis_routines& r, flag method,
   if (selected(s, method)) print_capacity_table(s, method);
 }
 
-// The t-z method must be one that runs in this call, or the load-transfer
-// analysis would work on another call's results.
-void check_tz_method_runs(const engine_state& s) {
-  const int tz = s.run.tz_method;
-  std::string why;
-  if (tz >= static_cast<int>(flag::ngi) && tz <= static_cast<int>(flag::uwa) &&
-      s.run.cpt_methods_enabled != 1) {
-    why = "the CPT methods are not switched on (CPT switch " +
-          std::to_string(s.run.cpt_methods_enabled) + ")";
-  } else if (tz == static_cast<int>(flag::user) && !user_values_present(s)) {
-    why = "no soil row gives a user unit side friction or unit end bearing";
-  } else {
-    return;
-  }
-  throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) +
-                    ": the load-transfer method " + std::to_string(tz) +
-                    " names a method that does not run, because " + why);
-}
-
 }  // namespace
 
 const analysis_routines& engine_routines() { return the_engine_routines; }
@@ -132,10 +110,7 @@ void run_analysis_passes(engine_state& s, const analysis_routines& r) {
   for (s.run.analysis_pass = 1; s.run.analysis_pass <= 2; ++s.run.analysis_pass) {
     const bool pass_1 = s.run.analysis_pass == 1;
     build_sublayers_and_stresses(s);
-    if (pass_1) {
-      check_sublayers(s);
-      check_tz_method_runs(s);
-    }
+    if (pass_1) check_sublayers(s);
     tip_for(s, r, code::fhwa);
     tip_for(s, r, code::usace);
     tip_for(s, r, code::lambda);

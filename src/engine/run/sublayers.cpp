@@ -132,6 +132,20 @@ double stress_at_depth(const engine_state& s, double zc, int last) {
   return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);
 }
 
+// Why the t-z method does not run in this call, or "" when it does.
+std::string why_tz_method_does_not_run(const engine_state& s) {
+  const int tz = s.run.tz_method;
+  if (tz >= static_cast<int>(flag::ngi) && tz <= static_cast<int>(flag::uwa) &&
+      s.run.cpt_methods_enabled != 1) {
+    return "the CPT methods are not switched on (CPT switch " +
+           std::to_string(s.run.cpt_methods_enabled) + ")";
+  }
+  if (tz == static_cast<int>(flag::user) && !user_values_present(s)) {
+    return "no soil row gives a user unit side friction or unit end bearing";
+  }
+  return "";
+}
+
 // Sublayer i as the input error messages name it: its depths and the soil
 // rows it is interpolated from.
 std::string where(const engine_state& s, int i) {
@@ -328,6 +342,12 @@ void check_sublayers(engine_state& s) {
       reject(s, "the LRFD factor on unit end bearing must not be 0, and " + where(s, i) +
                     " has 0 (give 1.0 where no reduction applies)");
     }
+  }
+  // The load-transfer analysis would otherwise work on another call's results.
+  const std::string why = why_tz_method_does_not_run(s);
+  if (!why.empty()) {
+    reject(s, "the load-transfer method " + std::to_string(s.run.tz_method) +
+                  " names a method that does not run, because " + why);
   }
 }
 

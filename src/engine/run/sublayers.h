@@ -14,7 +14,10 @@ bool prepare_sublayer_grid(engine_state& s);
 void build_sublayers_and_stresses(engine_state& s);
 
 // The input checks that need the sublayers: run at the top of pass 1, right
-// after the sublayers are built. Throws input_error.
+// after the sublayers are built, before anything of the analysis is written.
+// Throws input_error for a sand sublayer without friction angle or blow
+// count, an LRFD end-bearing factor of 0 at a node, and a t-z method that
+// does not run in this call.
 void check_sublayers(engine_state& s);
 
 // Whether some sublayer carries a non-zero user unit side friction or unit
