@@ -219,6 +219,7 @@ TEST(PrintCapacityTable, RowsAtEveryIntervalAndTheLastNode) {
   const std::vector<row> rows = {
       {11, 3, {0, 3, 6, 9, 10}}, {10, 3, {0, 3, 6, 9}}, {4, 1, {0, 1, 2, 3}},
       {11, 10, {0, 10}},         {11, 20, {0, 10}},     {1, 5, {0}},
+      {11, 2147483647, {0, 10}},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.nodes << " nodes, interval " << r.interval);

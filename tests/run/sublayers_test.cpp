@@ -449,8 +449,9 @@ TEST(CountPileNodes, PrintedNodesAreEveryKthAndTheLast) {
   const std::vector<row> rows = {
       {20.0, 5, 21, 5},  // 1, 6, 11, 16, 21
       {22.0, 5, 23, 6},  // 1, 6, 11, 16, 21, 23
-      {0.0, 5, 1, 1},    {10.0, 3, 11, 5},  {9.0, 3, 10, 4},
-      {10.0, 1, 11, 11}, {10.0, 10, 11, 2}, {10.0, 40, 11, 2},
+      {0.0, 5, 1, 1},    {10.0, 3, 11, 5},  {9.0, 3, 10, 4},           {10.0, 1, 11, 11},
+      {10.0, 10, 11, 2}, {10.0, 40, 11, 2}, {10.0, 2147483647, 11, 2},  // the largest interval: no
+                                                                        // overflow
   };
   for (const row& r : rows) {
     SCOPED_TRACE(::testing::Message() << r.pile_length << " / " << r.interval);

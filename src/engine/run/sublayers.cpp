@@ -353,12 +353,14 @@ void check_sublayers(engine_state& s) {
 
 // m = int(pile_length / length_increment + 1.0E-6), node_count = m + 1;
 // c = (m + k) div k; printed_node_count = c + 1 when (c - 1) * k + 1 < m + 1, else c.
+// Worked in 64 bits, so that a print interval near the int limit gives its two
+// rows instead of overflowing.
 void count_pile_nodes(engine_state& s) {
   const int m = count_increments(s.pile.pile_length, s.pile.length_increment);
-  const int k = s.run.print_interval;
+  const long long k = s.run.print_interval;
   s.run.node_count = m + 1;
-  const int c = (m + k) / k;
-  s.run.printed_node_count = (c - 1) * k + 1 < m + 1 ? c + 1 : c;
+  const long long c = (m + k) / k;
+  s.run.printed_node_count = static_cast<int>((c - 1) * k + 1 < m + 1 ? c + 1 : c);
 }
 
 }  // namespace korvu
