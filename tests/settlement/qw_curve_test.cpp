@@ -82,6 +82,28 @@ TEST(QwCurve, UsaceClayReachesTheTipCapacityAtFourPercentOfTheDiameter) {
   EXPECT_EQ(load(s, 10), 100000.0);
 }
 
+// In tension the tip value is the self weight, below 0 when buoyancy
+// outweighs the pile: the curve mirrors the compression curve, rising in
+// size to |Qp| at 0.48 in, never beyond it.
+TEST(QwCurve, UsaceClayWithANegativeTipValueMirrorsThePositiveCurve) {
+  settlement_case c;
+  engine_state& s = c.s();
+  s.run.tz_method = 2;
+  c.set_soil_layer(0.0, 40.0, 2.0, 0.0);
+  s.nodes.node_tip_capacity(s.run.node_count) = 2.0;
+  generate_qw_curve(s, 240.0);
+  double positive[11];
+  for (int p = 1; p <= 10; ++p) positive[p] = load(s, p);
+  s.nodes.node_tip_capacity(s.run.node_count) = -2.0;
+  generate_qw_curve(s, 240.0);
+  for (int p = 1; p <= 10; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(load(s, p), -positive[p]);
+  }
+  EXPECT_NEAR(load(s, 2), -1000.0 * std::sqrt(0.0001 / 0.12), 1e-6);
+  EXPECT_EQ(load(s, 10), -2000.0);
+}
+
 TEST(QwCurve, UsaceTipSoilIsTheFirstRowAtOrBelowTheEmbeddedLength) {
   settlement_case c;
   engine_state& s = c.s();

@@ -52,7 +52,8 @@ double usace_sand_exponent(double phi) {
 // USACE: z from the USACE table (in; / 39.37 in SI), Q(1) = 0 and
 //   sand or silt: Q = Qp * (z / zc)^e, zc = tip_reference_movement(node_count)
 //                 when above 0, else 0.05 * D; e = 0.5, 0.333 or 0.25 by phi;
-//   other soil:   Q = min(Qp, 0.5 * Qp * sqrt(z) / sqrt(0.01 * D)).
+//   other soil:   Q = min(Qp, 0.5 * Qp * sqrt(z) / sqrt(0.01 * D)), or max(...) when
+//                 Qp < 0, so that |Q| rises to |Qp| at z = 0.04 * D and stays there.
 // With the q-w factors set, Q * qw_load_factor and z * qw_movement_factor.
 void generate_qw_curve(engine_state& s, double tip_depth) {
   qw_curve& q = s.settlement_own.tip_curve;
@@ -81,7 +82,10 @@ void generate_qw_curve(engine_state& s, double tip_depth) {
       if (granular) {
         q.qw_load(p) = qp * std::pow(z / zc, exponent);
       } else {
-        q.qw_load(p) = std::min(qp, 0.5_sp * qp * std::sqrt(z) / std::sqrt(0.01_sp * diameter));
+        // Qp caps the size of the load: a tension run's buoyant self weight
+        // (Qp below 0) is reached from above, as a positive Qp from below.
+        const double rising = 0.5_sp * qp * std::sqrt(z) / std::sqrt(0.01_sp * diameter);
+        q.qw_load(p) = qp < 0.0_sp ? std::max(qp, rising) : std::min(qp, rising);
       }
     }
   }
