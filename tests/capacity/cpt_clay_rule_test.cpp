@@ -6,34 +6,21 @@
 #include <limits>
 #include <string>
 
+#include "cpt_test_pile.h"
 #include "engine/capacity/capacity.h"
 #include "engine/model/sp.h"
-#include "side_test_grid.h"
 
 namespace korvu {
 namespace {
 
+using testing::cpt_pile;
+using testing::set_stress;
 using testing::side_test_grid;
 
 // The three quotients that the CPT side rules take rounded to single precision.
 constexpr double pa_ksf_single = double(float(100.0 / 47.88));
 constexpr double dilation_in_single = double(float(0.02 / 25.4));
 constexpr double four_dilation_in_single = double(float(0.08 / 25.4));
-
-void set_stress(engine_state& s, int i, double top, double bottom) {
-  s.pairs.effective_stress_pair(pair_top, i) = top;
-  s.pairs.effective_stress_pair(pair_bottom, i) = bottom;
-}
-
-// An SI pile of outer diameter D and inner diameter Di (mm), embedded L m,
-// in `count` sublayers of 1 m.
-std::unique_ptr<engine_state> si_pile(int count, double length, double d, double di) {
-  auto s = side_test_grid(count, 1.0, length);
-  s->run.unit_system = 2;
-  s->pile.outer_diameter = d;
-  s->pile.end_inner_diameter = di;
-  return s;
-}
 
 TEST(CptSideConstants, QuotientsRoundedToSinglePrecision) {
   EXPECT_EQ(cpt_side_pa_ksf, pa_ksf_single);
@@ -147,7 +134,7 @@ TEST(CptPileQuantities, PositionDistanceRadiusAndAreaRatio) {
 // same in tension. Within 8 R* of the tip, and below it, r is 8.
 TEST(CptClayRule, WorkedValueAndTheBoundOfTheDistance) {
   auto friction_at = [](double h, int load_type) {
-    auto s = si_pile(2, 10.0, 500.0, 0.0);
+    auto s = cpt_pile(2, 10.0, 500.0, 0.0);
     s->run.load_type = load_type;
     s->sub.sublayer_soil_type(1) = 2.0;
     s->sub.sublayer_pi(1) = 20.0;
@@ -188,7 +175,7 @@ TEST(CptClayRule, MessageWithoutPlasticityIndex) {
   const std::string line = " ERROR - NO DATA FOUND FOR PLASTIC INDEX.\r\n";
   for (const row& r : rows) {
     SCOPED_TRACE("PI " + std::to_string(r.pi));
-    auto s = si_pile(1, 10.0, 500.0, 0.0);
+    auto s = cpt_pile(1, 10.0, 500.0, 0.0);
     std::string report;
     s->files.report.capture = &report;
     s->sub.sublayer_soil_type(1) = 3.0;
@@ -282,7 +269,7 @@ const cpt_method cpt_methods[] = {
 // SI pile D 500 mm embedded 3 m in four sublayers of 1 m: sand, two clay
 // sublayers without a plasticity index, silt with PI 20.
 std::unique_ptr<engine_state> mixed_profile(int load_type) {
-  auto s = si_pile(4, 3.0, 500.0, 0.0);
+  auto s = cpt_pile(4, 3.0, 500.0, 0.0);
   s->run.load_type = load_type;
   s->sub.sublayer_soil_type(1) = 1.0;
   s->sub.sublayer_qc(1) = 8000.0;
@@ -409,7 +396,7 @@ TEST(CptSideMethods, EnglishAndSiAgree) {
 TEST(CptSideMethods, BlowCountConeResistanceAgreesAcrossUnits) {
   for (const cpt_method& m : cpt_methods) {
     SCOPED_TRACE(m.name);
-    auto si = si_pile(3, 2.0, 500.0, 0.0);
+    auto si = cpt_pile(3, 2.0, 500.0, 0.0);
     auto english = side_test_grid(3, 1.0 / 0.3048, 2.0 / 0.3048);
     english->pile.outer_diameter = 500.0 / 25.4;
     for (engine_state* s : {si.get(), english.get()}) {

@@ -3,35 +3,21 @@
 #include <cmath>
 #include <string>
 
+#include "cpt_test_pile.h"
 #include "engine/capacity/capacity.h"
 #include "engine/model/sp.h"
-#include "side_test_grid.h"
 
 namespace korvu {
 namespace {
 
-using testing::side_test_grid;
-
-void set_stress(engine_state& s, int i, double top, double bottom) {
-  s.pairs.effective_stress_pair(pair_top, i) = top;
-  s.pairs.effective_stress_pair(pair_bottom, i) = bottom;
-}
+using testing::cpt_sand_pile;
+using testing::set_stress;
 
 // An SI pile of D 500 mm with inner diameter Di, embedded `length` m, in
 // three sand sublayers of 1 m with qc 10000 kPa and s'v = pa = 100 kPa at
 // both ends. Sublayer 1 has its top 1000 L mm above the tip.
 std::unique_ptr<engine_state> fugro_sand_pile(double length, double di, int load_type) {
-  auto s = side_test_grid(3, 1.0, length);
-  s->run.unit_system = 2;
-  s->run.load_type = load_type;
-  s->pile.outer_diameter = 500.0;
-  s->pile.end_inner_diameter = di;
-  for (int i = 1; i <= 3; ++i) {
-    s->sub.sublayer_soil_type(i) = 1.0;
-    s->sub.sublayer_qc(i) = 10000.0;
-    set_stress(*s, i, 100.0, 100.0);
-  }
-  return s;
+  return cpt_sand_pile(3, length, 500.0, di, load_type);
 }
 
 // Worked values with R* = 250 mm (h = 250 r mm): compression 100.71 kPa at

@@ -3,36 +3,21 @@
 #include <cmath>
 #include <string>
 
+#include "cpt_test_pile.h"
 #include "engine/capacity/capacity.h"
 #include "engine/model/sp.h"
-#include "side_test_grid.h"
 
 namespace korvu {
 namespace {
 
-using testing::side_test_grid;
-
-void set_stress(engine_state& s, int i, double top, double bottom) {
-  s.pairs.effective_stress_pair(pair_top, i) = top;
-  s.pairs.effective_stress_pair(pair_bottom, i) = bottom;
-}
+using testing::cpt_sand_pile;
+using testing::set_stress;
 
 // An SI pile D = 500 mm, embedded 5 m, in ten sand sublayers of 1 m with
 // qc 10000 kPa, phi 30 and s'v 100 kPa at both ends: sublayer i has its top
 // 5000 - 1000 (i - 1) mm above the tip.
 std::unique_ptr<engine_state> icp_sand_pile(double di, int load_type) {
-  auto s = side_test_grid(10, 1.0, 5.0);
-  s->run.unit_system = 2;
-  s->run.load_type = load_type;
-  s->pile.outer_diameter = 500.0;
-  s->pile.end_inner_diameter = di;
-  for (int i = 1; i <= 10; ++i) {
-    s->sub.sublayer_soil_type(i) = 1.0;
-    s->sub.sublayer_qc(i) = 10000.0;
-    s->sub.sublayer_friction_angle(i) = 30.0;
-    set_stress(*s, i, 100.0, 100.0);
-  }
-  return s;
+  return cpt_sand_pile(10, 5.0, 500.0, di, load_type);
 }
 
 // Worked values at h = 5000 mm: Di = 0 (R* 250, r 20) gives s'rc 92.90,

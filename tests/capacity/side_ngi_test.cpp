@@ -3,23 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include "cpt_test_pile.h"
 #include "engine/capacity/capacity.h"
 #include "engine/model/sp.h"
-#include "side_test_grid.h"
 
 namespace korvu {
 namespace {
 
+using testing::set_stress;
 using testing::side_test_grid;
 
 // The atmospheric pressure of the English rules, 100 kPa in ksf rounded to
 // single precision.
 constexpr double pa_ksf_single = double(float(100.0 / 47.88));
-
-void set_stress(engine_state& s, int i, double top, double bottom) {
-  s.pairs.effective_stress_pair(pair_top, i) = top;
-  s.pairs.effective_stress_pair(pair_bottom, i) = bottom;
-}
 
 // A pile embedded 10 m (or the same in ft) in ten sublayers of 1 m, D 500
 // mm, closed, steel, compression. Sublayer 6 has its top at 5 m: z / L 0.5.
