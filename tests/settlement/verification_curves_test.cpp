@@ -65,6 +65,36 @@ TEST(VerificationCurves, EnglishDepthsArePrintedInFeetAndKeptInInches) {
   EXPECT_NEAR(s.settlement_own.curves.tz_max_friction(1), 10.0, 1e-6);
 }
 
+// 10.8 ft is one of the depths that 10.8 * 12 / 12 does not give back (it
+// comes out a little deeper): the look-ups work with the depth as given, so
+// the boundary takes the soil code and friction angle of the upper layer and
+// the peak movement of the lower one.
+TEST(VerificationCurves, EnglishDepthOnALayerBoundaryKeepsTheBoundaryRules) {
+  settlement_case c;
+  engine_state& s = c.s();
+  soil_table& soil = s.soil;
+  soil.soil_row_count = 4;  // sand 0-10.8 ft over clay 10.8-40 ft
+  const double depth[] = {0.0, 10.8, 10.8, 40.0};
+  const double type[] = {1.0, 1.0, 2.0, 2.0};
+  const double angle[] = {30.0, 34.0, 0.0, 0.0};
+  const double peak[] = {0.1, 0.1, 0.3, 0.3};
+  for (int i = 1; i <= 4; ++i) {
+    soil.soil_depth(i) = depth[i - 1];
+    soil.soil_props(i, soil_type_code) = type[i - 1];
+    soil.soil_props(i, soil_friction_angle) = angle[i - 1];
+    soil.soil_props(i, soil_tz_peak_movement) = peak[i - 1];
+  }
+  ASSERT_GT(10.8 * 12.0 / 12.0, 10.8);
+  set_depths(s, {10.8});
+  print_verification_tz_curves(s);
+  const tz_curve_set& curves = s.settlement_own.curves;
+  EXPECT_EQ(curves.tz_soil_code(1), 1);
+  EXPECT_EQ(curves.tz_friction_angle(1), 34.0);
+  EXPECT_NEAR(curves.tz_movement(6, 1), 0.3, 1e-7);  // the peak: z / zpk = 1
+  EXPECT_EQ(curves.tz_load_transfer(10, 1), curves.tz_load_transfer(6, 1));  // sand: no softening
+  EXPECT_NE(c.report.find(header_record(1, "0.1080E+02")), std::string::npos);
+}
+
 TEST(VerificationCurves, UsaceCurvesHaveTheUsaceMovementsInBothUnitSystems) {
   for (const int unit_system : {1, 2}) {
     SCOPED_TRACE(unit_system);

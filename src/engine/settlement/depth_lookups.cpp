@@ -8,11 +8,6 @@ namespace korvu {
 
 namespace {
 
-// d = depth / 12 (in to ft) in English, depth (m) in SI.
-double record_depth(const engine_state& s, double depth) {
-  return english_units(s) ? depth / 12.0_sp : depth;
-}
-
 // The layer rule of the peak movement and the residual ratio, column c at
 // the depth d (ft / m): row 1 at or above the surface, the last row at or
 // below it, else linear in the first layer L whose bottom row 2L lies deeper:
@@ -40,12 +35,15 @@ double layer_value_at_depth(const engine_state& s, soil_column c, double d) {
 
 }  // namespace
 
+double record_depth(const engine_state& s, double depth) {
+  return english_units(s) ? depth / 12.0_sp : depth;
+}
+
 // tmax = node_unit_friction_used interpolated over node_depth (ft / m),
 // clamped to nodes 1 and node_count; English ksf * 1000 / 12 / 12 = psi.
-double unit_friction_at_depth(const engine_state& s, double depth) {
+double unit_friction_at_record_depth(const engine_state& s, double d) {
   const node_arrays& nodes = s.nodes;
   const int n = s.run.node_count;
-  const double d = record_depth(s, depth);
   double friction = nodes.node_unit_friction_used(n);
   if (d <= nodes.node_depth(1)) {
     friction = nodes.node_unit_friction_used(1);
@@ -68,21 +66,20 @@ double unit_friction_at_depth(const engine_state& s, double depth) {
   return friction;
 }
 
-double peak_movement_at_depth(const engine_state& s, double depth) {
-  return layer_value_at_depth(s, soil_tz_peak_movement, record_depth(s, depth));
+double peak_movement_at_record_depth(const engine_state& s, double d) {
+  return layer_value_at_depth(s, soil_tz_peak_movement, d);
 }
 
-double residual_ratio_at_depth(const engine_state& s, double depth) {
-  return layer_value_at_depth(s, soil_tz_residual_ratio, record_depth(s, depth));
+double residual_ratio_at_record_depth(const engine_state& s, double d) {
+  return layer_value_at_depth(s, soil_tz_residual_ratio, d);
 }
 
 // The integer part of column 1: row 1 at or above the surface, the last row
 // at or below it, else the bottom row of the first layer reaching the depth
 // (a boundary takes the upper layer); 0 when no layer does.
-int soil_code_at_depth(const engine_state& s, double depth) {
+int soil_code_at_record_depth(const engine_state& s, double d) {
   const soil_table& soil = s.soil;
   const int last = soil.soil_row_count;
-  const double d = record_depth(s, depth);
   if (d <= 0.0_sp) return static_cast<int>(soil.soil_props(1, soil_type_code));
   if (d >= soil.soil_depth(last)) return static_cast<int>(soil.soil_props(last, soil_type_code));
   for (int layer = 1; layer <= last / 2; ++layer) {
@@ -96,10 +93,9 @@ int soil_code_at_depth(const engine_state& s, double depth) {
 // phi = phi(j) + (phi(j+1) - phi(j)) * (d - d(j)) / (d(j+1) - d(j)), degrees,
 // in the first pair of rows at least 0.11 apart whose lower row reaches d
 // (ft / m); below every such pair the angle of the last row.
-double friction_angle_at_depth(const engine_state& s, double depth) {
+double friction_angle_at_record_depth(const engine_state& s, double d) {
   const soil_table& soil = s.soil;
   const int last = soil.soil_row_count;
-  const double d = record_depth(s, depth);
   for (int j = 1; j <= last - 1; ++j) {
     const double d1 = soil.soil_depth(j);
     const double d2 = soil.soil_depth(j + 1);
@@ -109,6 +105,26 @@ double friction_angle_at_depth(const engine_state& s, double depth) {
     return phi1 + (phi2 - phi1) * (d - d1) / (d2 - d1);
   }
   return soil.soil_props(last, soil_friction_angle);
+}
+
+double unit_friction_at_depth(const engine_state& s, double depth) {
+  return unit_friction_at_record_depth(s, record_depth(s, depth));
+}
+
+double peak_movement_at_depth(const engine_state& s, double depth) {
+  return peak_movement_at_record_depth(s, record_depth(s, depth));
+}
+
+double residual_ratio_at_depth(const engine_state& s, double depth) {
+  return residual_ratio_at_record_depth(s, record_depth(s, depth));
+}
+
+int soil_code_at_depth(const engine_state& s, double depth) {
+  return soil_code_at_record_depth(s, record_depth(s, depth));
+}
+
+double friction_angle_at_depth(const engine_state& s, double depth) {
+  return friction_angle_at_record_depth(s, record_depth(s, depth));
 }
 
 }  // namespace korvu

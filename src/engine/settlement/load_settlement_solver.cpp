@@ -84,7 +84,7 @@ void build_report_curves(engine_state& s, const segment_geometry& g) {
   const double stickup = analysis_length(s, g.stickup_vertical);
   for (int k = 1; k <= c.tz_curve_count; ++k) {
     const double dg = c.tz_curve_depth(k) - stickup;
-    build_tz_curve(s, k, dg, unit_friction_at_depth(s, dg), c.tz_soil_code(k),
+    build_tz_curve(s, k, record_depth(s, dg), unit_friction_at_depth(s, dg), c.tz_soil_code(k),
                    c.tz_friction_angle(k));
   }
 }
@@ -119,7 +119,8 @@ double build_analysis_curves(engine_state& s, const segment_geometry& g) {
     v = analysis_length(s, (k - 1) * g.tip_depth / (n - 1));
     c.tz_curve_depth(k) = v + stickup;
     const double tmax = (k == 1 && stickup_present) ? 0.0_sp : unit_friction_at_depth(s, v);
-    build_tz_curve(s, k, v, tmax, soil_code_at_depth(s, v), friction_angle_at_depth(s, v));
+    build_tz_curve(s, k, record_depth(s, v), tmax, soil_code_at_depth(s, v),
+                   friction_angle_at_depth(s, v));
   }
   return v;
 }

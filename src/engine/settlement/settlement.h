@@ -18,8 +18,8 @@ void print_verification_tz_curves(engine_state& s);
 // movements switched on with a count outside 1 to 20 or a movement not above
 // 0, and an area table (area option 2 or more) with fewer than 2 or more
 // than 50 rows, an area not above 0, distances that go back, or a last
-// distance short of the mid-point of the lowest segment. Needs the embedded pile length, so it runs after the input echo,
-// and before the analysis passes, so that nothing of the analysis is written.
+// distance short of the mid-point of the lowest segment. Needs the embedded pile length, so it runs
+// after the input echo, and before the analysis passes, so that nothing of the analysis is written.
 void check_load_transfer_input(engine_state& s);
 
 }  // namespace korvu

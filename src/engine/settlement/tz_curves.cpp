@@ -77,6 +77,20 @@ tz_factors multipliers_at_depth(const load_transfer_input& in, double d) {
   return {in.tz_mod_load_factor(last), in.tz_mod_movement_factor(last)};
 }
 
+// t(p) := t(p) * load factor, z(p) := z(p) * movement factor, the factors
+// interpolated in the multiplier table at d (ft / m). A set flag with no
+// rows applies no factors.
+void apply_tz_multipliers_at_record_depth(engine_state& s, int k, double d) {
+  const load_transfer_input& in = s.transfer;
+  if (in.tz_mod_flag <= 0 || in.tz_mod_count < 1) return;
+  const tz_factors f = multipliers_at_depth(in, d);
+  tz_curve_set& c = s.settlement_own.curves;
+  for (int p = 1; p <= tz_curve_points; ++p) {
+    c.tz_load_transfer(p, k) = c.tz_load_transfer(p, k) * f.load;
+    c.tz_movement(p, k) = c.tz_movement(p, k) * f.movement;
+  }
+}
+
 }  // namespace
 
 // USACE (tz_method 2): z from the USACE movement table, t = ratio * tmax.
@@ -136,36 +150,26 @@ void generate_tz_curve_sand(engine_state& s, int k, double peak_movement) {
   }
 }
 
-// t(p) := t(p) * load factor, z(p) := z(p) * movement factor, the factors
-// interpolated in the multiplier table at the depth (ft / m) with
+// The factors of the multiplier table at depth / 12 (ft) or depth (m), with
 //   fraction = (d - d(j-1)) / (d(j) - d(j-1)), clamped at both ends.
-// A set flag with no rows applies no factors.
 void apply_tz_multipliers(engine_state& s, int k, double depth) {
-  const load_transfer_input& in = s.transfer;
-  if (in.tz_mod_flag <= 0 || in.tz_mod_count < 1) return;
-  const double d = english_units(s) ? depth / 12.0_sp : depth;
-  const tz_factors f = multipliers_at_depth(in, d);
-  tz_curve_set& c = s.settlement_own.curves;
-  for (int p = 1; p <= tz_curve_points; ++p) {
-    c.tz_load_transfer(p, k) = c.tz_load_transfer(p, k) * f.load;
-    c.tz_movement(p, k) = c.tz_movement(p, k) * f.movement;
-  }
+  apply_tz_multipliers_at_record_depth(s, k, record_depth(s, depth));
 }
 
-void build_tz_curve(engine_state& s, int k, double depth, double max_friction, int soil_code,
+void build_tz_curve(engine_state& s, int k, double d, double max_friction, int soil_code,
                     double friction_angle) {
   tz_curve_set& c = s.settlement_own.curves;
   c.tz_max_friction(k) = max_friction;
-  const double peak_movement = peak_movement_at_depth(s, depth);
+  const double peak_movement = peak_movement_at_record_depth(s, d);
   c.tz_soil_code(k) = soil_code;
   c.tz_friction_angle(k) = friction_angle;
-  const double residual_ratio = residual_ratio_at_depth(s, depth);
+  const double residual_ratio = residual_ratio_at_record_depth(s, d);
   if (soil_code == 2) {
     generate_tz_curve_clay(s, k, peak_movement, residual_ratio);
   } else {
     generate_tz_curve_sand(s, k, peak_movement);
   }
-  apply_tz_multipliers(s, k, depth);
+  apply_tz_multipliers_at_record_depth(s, k, d);
   c.tz_curve_id(k) = k;
   c.tz_point_count(k) = tz_curve_points;
 }

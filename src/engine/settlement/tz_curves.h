@@ -21,16 +21,28 @@ double residual_ratio_at_depth(const engine_state& s, double depth);  // -
 int soil_code_at_depth(const engine_state& s, double depth);          // 1 sand, 2 clay, 3 silt
 double friction_angle_at_depth(const engine_state& s, double depth);  // degrees
 
+// The depth as the look-ups compare it with the depths of the soil table and
+// the nodes: depth / 12 (in to ft) in English, unchanged (m) in SI.
+double record_depth(const engine_state& s, double depth);
+// The same look-ups at a depth d below the ground surface already in ft / m,
+// for a caller that holds the depth as the input gave it.
+double unit_friction_at_record_depth(const engine_state& s, double d);   // psi / kPa
+double peak_movement_at_record_depth(const engine_state& s, double d);   // in / m
+double residual_ratio_at_record_depth(const engine_state& s, double d);  // -
+int soil_code_at_record_depth(const engine_state& s, double d);
+double friction_angle_at_record_depth(const engine_state& s, double d);  // degrees
+
 // The ten points of slot k of the t-z curve set, from tz_max_friction(k).
 void generate_tz_curve_clay(engine_state& s, int k, double peak_movement, double residual_ratio);
 void generate_tz_curve_sand(engine_state& s, int k, double peak_movement);
 // Scales t and z of slot k by the user's factors at the depth.
 void apply_tz_multipliers(engine_state& s, int k, double depth);
 
-// One curve in slot k at the depth: its peak load transfer, soil code and
-// friction angle as the caller gives them, the form of its soil code, the
-// user's multipliers; id k and ten points.
-void build_tz_curve(engine_state& s, int k, double depth, double max_friction, int soil_code,
+// One curve in slot k at the depth d below the ground surface (ft / m, as
+// record_depth gives it): its peak load transfer, soil code and friction
+// angle as the caller gives them, the form of its soil code, the user's
+// multipliers; id k and ten points.
+void build_tz_curve(engine_state& s, int k, double d, double max_friction, int soil_code,
                     double friction_angle);
 
 // The ten points of the tip q-w curve; tip_depth is the depth of the pile tip

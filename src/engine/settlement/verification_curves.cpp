@@ -21,8 +21,9 @@ constexpr std::string_view outside_layout =
 // Depth i is valid when 0 <= tz_print_depth(i) <= soil_depth(soil_row_count)
 // (ft / m). A valid depth takes the friction angle at the depth and, in
 // English, is kept in inches in place (* 12). Every depth, valid or not, gets
-// its curve in slot i at the depth in analysis units; only the valid ones
-// are printed, the others get a message in the report.
+// its curve in slot i, every look-up at the depth as the input gave it (ft /
+// m), so that a depth on a layer boundary keeps the boundary rules; only the
+// valid ones are printed, the others get a message in the report.
 void print_verification_tz_curves(engine_state& s) {
   write_layout(s.files.report, box_layout);
   set_unit_labels(s.labels, s.run.unit_system);
@@ -33,35 +34,34 @@ void print_verification_tz_curves(engine_state& s) {
   c.tz_curve_count = n;
 
   std::array<bool, max_tz_print_depths + 1> valid{};
+  std::array<double, max_tz_print_depths + 1> requested{};  // ft / m
   int valid_count = 0;
   const double soil_bottom = s.soil.soil_depth(s.soil.soil_row_count);
   for (int i = 1; i <= n; ++i) {
     const double d = in.tz_print_depth(i);
+    requested[i] = d;
     valid[i] = d >= 0.0_sp && d <= soil_bottom;
     if (!valid[i]) continue;
     ++valid_count;
-    c.tz_friction_angle(i) = friction_angle_at_depth(s, english ? d * 12.0_sp : d);
+    c.tz_friction_angle(i) = friction_angle_at_record_depth(s, d);
     if (english) in.tz_print_depth(i) = d * 12.0_sp;
   }
 
   for (int i = 1; i <= n; ++i) {
-    const double stored = in.tz_print_depth(i);
-    const double depth = english && !valid[i] ? stored * 12.0_sp : stored;
-    build_tz_curve(s, i, depth, unit_friction_at_depth(s, depth), soil_code_at_depth(s, depth),
+    const double d = requested[i];
+    build_tz_curve(s, i, d, unit_friction_at_record_depth(s, d), soil_code_at_record_depth(s, d),
                    c.tz_friction_angle(i));
   }
 
   write_tz_curve_heading(s);
   write_list(s.files.plot, {valid_count});
   for (int i = 1; i <= n; ++i) {
-    const double stored = in.tz_print_depth(i);
-    const double depth = english && valid[i] ? stored / 12.0_sp : stored;
-    write_tz_curve_header(s.files.report, i, depth);
+    write_tz_curve_header(s.files.report, i, requested[i]);
     if (!valid[i]) {
       write_layout(s.files.report, outside_layout);
       continue;
     }
-    write_tz_curve_header(s.files.plot, i, depth);
+    write_tz_curve_header(s.files.plot, i, requested[i]);
     write_tz_curve_points(s, i);
   }
 }
