@@ -155,7 +155,7 @@ void write_report_header(engine_state& s) {
 
   if (!is_open(s.files.report)) {
     const std::string path(s.names.output_file_name.trimmed());
-    if (path.empty()) throw input_error("names.dat gives no path for the report file");
+    if (path.empty()) throw input_error("no path is given for the report file");
     if (!open_output_file(s.files.report, path))
       throw input_error("the report file " + path + " cannot be opened for writing");
   }

@@ -116,7 +116,9 @@ double required_soil_depth(const engine_state& s) {
 void check_embedment(engine_state& s) {
   const double required = required_soil_depth(s);
   const int last_row = s.soil.soil_row_count;
-  if (last_row < 1) throw input_error("the input data file gives no soil rows");
+  if (last_row < 1)
+    throw input_error("the input data file " + trimmed_path(s.names.input_file_name) +
+                      " gives no soil rows");
   bool stop = false;
   // Written so that a value that is not a number stops the run as well.
   if (!(required <= s.soil.soil_depth(last_row))) {
