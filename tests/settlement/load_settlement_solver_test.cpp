@@ -262,10 +262,13 @@ TEST(LoadSettlementSolver, IterationThatDoesNotSettleStopsTheRunWithAMessage) {
   s.pile.pile_modulus = 667.0;
   set_user_tip_movements(s, {0.05});
   EXPECT_THROW(solve_load_settlement(s, 1), run_stopped);
-  EXPECT_NE(c.report.find("COMPUTATION STOPPED BECAUSE THE MOVEMENT OF SEGMENT    1\r\n"
-                          "          DID NOT SETTLE WITHIN 10000 ITERATIONS AT THE TIP MOVEMENT "
-                          " 0.500E-01 IN.\r\n"),
-            std::string::npos);
+  const std::string message =
+      "\r\n\r\n"
+      "          COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT    1\r\n"
+      "          (COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN 10000 ITERATIONS\r\n"
+      "          AT THE TIP MOVEMENT  0.500E-01 IN.\r\n";
+  ASSERT_GE(c.report.size(), message.size());
+  EXPECT_EQ(c.report.substr(c.report.size() - message.size()), message);
 }
 
 }  // namespace

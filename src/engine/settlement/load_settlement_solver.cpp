@@ -20,7 +20,7 @@ constexpr std::string_view tip_heading_layout =
 constexpr std::string_view tip_point_layout = "(E18.4, E19.4)";
 constexpr std::string_view segment_layout = "(3X, E10.3, 3X, E10.3, 3X, E10.3)";
 constexpr std::string_view no_settling_layout =
-    "(/, /, 10X, 'COMPUTATION STOPPED BECAUSE THE MOVEMENT OF SEGMENT ', I4, /, 10X, 'DID NOT SETTLE WITHIN ', I5, ' ITERATIONS AT THE TIP MOVEMENT ', E10.3, 1X, A3)";
+    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT ', I4, /, 10X, '(COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN ', I5, ' ITERATIONS', /, 10X, 'AT THE TIP MOVEMENT ', E10.3, 1X, A3)";
 
 // The mid-point movement of a segment has settled when it changes by no more.
 constexpr double movement_tolerance = 1.0E-4_sp;  // in / m
@@ -201,7 +201,7 @@ void set_assumed_tip_movements(engine_state& s) {
   write_layout(s.files.report, no_settling_layout,
                {segment, max_settlement_repetitions, tip_movement, unit});
   throw run_stopped("the movement of pile segment " + std::to_string(segment) +
-                    " did not settle within " + std::to_string(max_settlement_repetitions) +
+                    " did not converge within " + std::to_string(max_settlement_repetitions) +
                     " iterations at the tip movement " + std::to_string(tip_movement) + " " +
                     std::string(unit));
 }
