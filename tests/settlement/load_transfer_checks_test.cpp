@@ -27,24 +27,24 @@ const rejection cases[] = {
        s.run.print_interval = 20;
        s.pile.pile_length = 0.5;
      },
-     "input data file pile.in: the embedded pile length 0.5, the length increment 1 and the "
-     "print interval 20 give 1 load-transfer segments (the printed rows of the capacity "
+     "input data file pile.in: the embedded pile length 0.5 ft, the length increment 1 ft and "
+     "the print interval 20 give 1 load-transfer segment (the printed rows of the capacity "
      "tables); the settlement analysis needs 2 to 490."},
     {"two segments", [](engine_state& s) { s.pile.pile_length = 1.0; }, ""},
     {"490 segments", [](engine_state& s) { s.pile.pile_length = 489.0; }, ""},
     {"491 segments", [](engine_state& s) { s.pile.pile_length = 490.0; },
-     "input data file pile.in: the embedded pile length 490, the length increment 1 and the "
-     "print interval 1 give 491 load-transfer segments (the printed rows of the capacity "
+     "input data file pile.in: the embedded pile length 490 ft, the length increment 1 ft and "
+     "the print interval 1 give 491 load-transfer segments (the printed rows of the capacity "
      "tables); the settlement analysis needs 2 to 490."},
     {"a length that overflows the count", [](engine_state& s) { s.pile.pile_length = 1.0E12; },
-     "input data file pile.in: the embedded pile length 1e+12, the length increment 1 and the "
-     "print interval 1 give more than 490 load-transfer segments; the settlement analysis "
+     "input data file pile.in: the embedded pile length 1e+12 ft, the length increment 1 ft and "
+     "the print interval 1 give more than 490 load-transfer segments; the settlement analysis "
      "needs 2 to 490."},
     {"print interval 0", [](engine_state& s) { s.run.print_interval = 0; },
      "input data file pile.in: the print interval of the control record is 0; it must be at "
      "least 1."},
     {"length increment NaN", [](engine_state& s) { s.pile.length_increment = std::nan(""); },
-     "input data file pile.in: the length increment of the options record is nan; it must be "
+     "input data file pile.in: the length increment of the options record is nan ft; it must be "
      "greater than 0."},
     {"tip movements switched on without a count",
      [](engine_state& s) { s.transfer.user_tip_movement_flag = 1; },
@@ -64,7 +64,7 @@ const rejection cases[] = {
        s.transfer.user_tip_movement(1) = 0.1;
        s.transfer.user_tip_movement(2) = 0.0;
      },
-     "input data file pile.in: tip movement 2 of the tip-movement group is 0; every tip "
+     "input data file pile.in: tip movement 2 of the tip-movement group is 0 in; every tip "
      "movement must be greater than 0."},
     {"tip movements switched off keep no rule",
      [](engine_state& s) { s.transfer.user_tip_movement_count = -3; }, ""},
@@ -73,7 +73,7 @@ const rejection cases[] = {
        s.transfer.area_option = 2;
        s.transfer.area_row_count = 1;
      },
-     "input data file pile.in: the area table of area option 2 has 1 rows; it needs 2 to 50."},
+     "input data file pile.in: the area table of area option 2 has 1 row; it needs 2 to 50."},
     {"an area table of 51 rows",
      [](engine_state& s) {
        s.transfer.area_option = 3;
@@ -101,8 +101,8 @@ const rejection cases[] = {
        s.transfer.area_distance(2) = 10.0;
        s.transfer.area_distance(3) = 19.5;
      },
-     "input data file pile.in: the last distance 19.5 of the area table does not reach the "
-     "mid-point of the lowest pile segment, 19.5238 from the pile head."},
+     "input data file pile.in: the last distance 19.5 ft of the area table does not reach the "
+     "mid-point of the lowest pile segment, 19.5238 ft from the pile head."},
     {"an area table going back",
      [](engine_state& s) {
        s.transfer.area_option = 2;
@@ -110,8 +110,8 @@ const rejection cases[] = {
        s.transfer.area_distance(2) = 15.0;
        s.transfer.area_distance(3) = 12.0;
      },
-     "input data file pile.in: the distance 12 of row 3 of the area table does not lie beyond "
-     "the distance 15 of the row before it."},
+     "input data file pile.in: the distance 12 ft of row 3 of the area table does not lie beyond "
+     "the distance 15 ft of the row before it."},
     {"an area table with a change of section",
      [](engine_state& s) {
        s.transfer.area_option = 2;
@@ -127,8 +127,8 @@ const rejection cases[] = {
        s.transfer.area_row_count = 2;
        s.transfer.area_distance(2) = 0.0;
      },
-     "input data file pile.in: the distance 0 of row 2 of the area table does not lie beyond "
-     "the distance 0 of the row before it."},
+     "input data file pile.in: the distance 0 ft of row 2 of the area table does not lie beyond "
+     "the distance 0 ft of the row before it."},
     {"an area of 0",
      [](engine_state& s) {
        s.transfer.area_option = 2;

@@ -23,6 +23,15 @@ std::string number_text(double value) {
   return text;
 }
 
+// " ft" / " m" after a length of the input data file, " in" / " m" after a movement.
+std::string length_unit(const engine_state& s) { return english_units(s) ? " ft" : " m"; }
+std::string movement_unit(const engine_state& s) { return english_units(s) ? " in" : " m"; }
+
+// "1 row", "3 rows".
+std::string count_text(int count, const std::string& noun) {
+  return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 [[noreturn]] void reject(const engine_state& s, const std::string& what) {
   throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) + ": " +
                     what + ".");
@@ -36,11 +45,13 @@ void check_segment_count(const engine_state& s) {
   }
   if (!(pile.length_increment > 0.0_sp)) {
     reject(s, "the length increment of the options record is " +
-                  number_text(pile.length_increment) + "; it must be greater than 0");
+                  number_text(pile.length_increment) + length_unit(s) +
+                  "; it must be greater than 0");
   }
   const double increments = pile.pile_length / pile.length_increment + 1.0E-6_sp;
   const std::string inputs = "the embedded pile length " + number_text(pile.pile_length) +
-                             ", the length increment " + number_text(pile.length_increment) +
+                             length_unit(s) + ", the length increment " +
+                             number_text(pile.length_increment) + length_unit(s) +
                              " and the print interval " + std::to_string(s.run.print_interval);
   if (!(increments < 1.0E6_sp)) {
     reject(s, inputs + " give more than " + std::to_string(max_segments) +
@@ -49,9 +60,8 @@ void check_segment_count(const engine_state& s) {
   }
   const int n = settlement_segment_count(s);
   if (n < min_segments || n > max_segments) {
-    reject(s, inputs + " give " + std::to_string(n) +
-                  " load-transfer segments (the printed rows of the capacity tables); the "
-                  "settlement analysis needs " +
+    reject(s, inputs + " give " + count_text(n, "load-transfer segment") +
+                  " (the printed rows of the capacity tables); the settlement analysis needs " +
                   std::to_string(min_segments) + " to " + std::to_string(max_segments));
   }
 }
@@ -69,7 +79,8 @@ void check_tip_movements(const engine_state& s) {
     const double w = in.user_tip_movement(j);
     if (!(w > 0.0_sp)) {
       reject(s, "tip movement " + std::to_string(j) + " of the tip-movement group is " +
-                    number_text(w) + "; every tip movement must be greater than 0");
+                    number_text(w) + movement_unit(s) +
+                    "; every tip movement must be greater than 0");
     }
   }
 }
@@ -80,7 +91,7 @@ void check_area_table(const engine_state& s) {
   const int count = in.area_row_count;
   if (count < 2 || count > max_area_table_rows) {
     reject(s, "the area table of area option " + std::to_string(in.area_option) + " has " +
-                  std::to_string(count) + " rows; it needs 2 to " +
+                  count_text(count, "row") + "; it needs 2 to " +
                   std::to_string(max_area_table_rows));
   }
   for (int j = 1; j <= count; ++j) {
@@ -94,9 +105,9 @@ void check_area_table(const engine_state& s) {
     // Equal distances mark a change of section; only the first two rows
     // must differ, since the line through them extends above the first row.
     if (!(distance >= previous) || (j == 2 && !(distance > previous))) {
-      reject(s, "the distance " + number_text(distance) + " of row " + std::to_string(j) +
-                    " of the area table does not lie beyond the distance " + number_text(previous) +
-                    " of the row before it");
+      reject(s, "the distance " + number_text(distance) + length_unit(s) + " of row " +
+                    std::to_string(j) + " of the area table does not lie beyond the distance " +
+                    number_text(previous) + length_unit(s) + " of the row before it");
     }
   }
   // The lowest segment's mid-point, x = TL - dl / 2 from the head, as the
@@ -107,9 +118,9 @@ void check_area_table(const engine_state& s) {
   const double needed = segment_midpoint_distance(g, 1);
   if (!(reach >= needed)) {
     const double needed_record = english_units(s) ? needed / 12.0_sp : needed;
-    reject(s, "the last distance " + number_text(last) +
+    reject(s, "the last distance " + number_text(last) + length_unit(s) +
                   " of the area table does not reach the mid-point of the lowest pile segment, " +
-                  number_text(needed_record) + " from the pile head");
+                  number_text(needed_record) + length_unit(s) + " from the pile head");
   }
 }
 
