@@ -10,20 +10,10 @@ using testing::settlement_case;
 
 // Two layers sharing the boundary at 10 ft: sand 0-10 ft, clay 10-30 ft.
 void set_two_layers(engine_state& s) {
-  soil_table& soil = s.soil;
-  soil.soil_row_count = 4;
-  const double depth[] = {0.0, 10.0, 10.0, 30.0};
-  const double type[] = {1.0, 1.0, 2.0, 2.0};
-  const double angle[] = {30.0, 34.0, 20.0, 24.0};
-  const double peak[] = {0.1, 0.2, 0.3, 0.5};
-  const double ratio[] = {0.8, 0.8, 0.7, 0.9};
-  for (int i = 1; i <= 4; ++i) {
-    soil.soil_depth(i) = depth[i - 1];
-    soil.soil_props(i, soil_type_code) = type[i - 1];
-    soil.soil_props(i, soil_friction_angle) = angle[i - 1];
-    soil.soil_props(i, soil_tz_peak_movement) = peak[i - 1];
-    soil.soil_props(i, soil_tz_residual_ratio) = ratio[i - 1];
-  }
+  testing::set_soil_rows(s, {{0.0, 1.0, 30.0, 0.1, 0.8},
+                             {10.0, 1.0, 34.0, 0.2, 0.8},
+                             {10.0, 2.0, 20.0, 0.3, 0.7},
+                             {30.0, 2.0, 24.0, 0.5, 0.9}});
 }
 
 TEST(UnitFrictionAtDepth, InterpolatesTheNodesClampedAtBothEnds) {

@@ -80,6 +80,31 @@ struct settlement_case {
   }
 };
 
+// Soil rows as the settlement analysis reads them: depth (ft / m), soil
+// type code, friction angle (degrees), t-z peak movement (in / m) and
+// residual ratio.
+struct soil_row {
+  double depth;
+  double type;
+  double angle;
+  double peak;
+  double ratio;
+};
+
+inline void set_soil_rows(engine_state& s, std::initializer_list<soil_row> rows) {
+  soil_table& soil = s.soil;
+  soil.soil_row_count = static_cast<int>(rows.size());
+  int i = 0;
+  for (const soil_row& row : rows) {
+    ++i;
+    soil.soil_depth(i) = row.depth;
+    soil.soil_props(i, soil_type_code) = row.type;
+    soil.soil_props(i, soil_friction_angle) = row.angle;
+    soil.soil_props(i, soil_tz_peak_movement) = row.peak;
+    soil.soil_props(i, soil_tz_residual_ratio) = row.ratio;
+  }
+}
+
 // The user's t-z multiplier table: rows of depth (ft / m), load factor and
 // movement factor.
 struct multiplier_row {

@@ -72,18 +72,11 @@ TEST(VerificationCurves, EnglishDepthsArePrintedInFeetAndKeptInInches) {
 TEST(VerificationCurves, EnglishDepthOnALayerBoundaryKeepsTheBoundaryRules) {
   settlement_case c;
   engine_state& s = c.s();
-  soil_table& soil = s.soil;
-  soil.soil_row_count = 4;  // sand 0-10.8 ft over clay 10.8-40 ft
-  const double depth[] = {0.0, 10.8, 10.8, 40.0};
-  const double type[] = {1.0, 1.0, 2.0, 2.0};
-  const double angle[] = {30.0, 34.0, 0.0, 0.0};
-  const double peak[] = {0.1, 0.1, 0.3, 0.3};
-  for (int i = 1; i <= 4; ++i) {
-    soil.soil_depth(i) = depth[i - 1];
-    soil.soil_props(i, soil_type_code) = type[i - 1];
-    soil.soil_props(i, soil_friction_angle) = angle[i - 1];
-    soil.soil_props(i, soil_tz_peak_movement) = peak[i - 1];
-  }
+  // Sand 0-10.8 ft over clay 10.8-40 ft.
+  testing::set_soil_rows(s, {{0.0, 1.0, 30.0, 0.1, 0.0},
+                             {10.8, 1.0, 34.0, 0.1, 0.0},
+                             {10.8, 2.0, 0.0, 0.3, 0.0},
+                             {40.0, 2.0, 0.0, 0.3, 0.0}});
   ASSERT_GT(10.8 * 12.0 / 12.0, 10.8);
   set_depths(s, {10.8});
   print_verification_tz_curves(s);
