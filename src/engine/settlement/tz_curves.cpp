@@ -54,7 +54,10 @@ double usace_sand_stiffness(double phi) {
   return 18000.0_sp;
 }
 
-// Linear interpolation of the multiplier table at d (ft / m), clamped.
+// The factors of the multiplier table at d (ft / m): those of row 1 at or
+// above its depth, of the last row at or beyond its depth, of a row at its
+// depth, else both linear between rows j-1 and j with
+//   fraction = (d - d(j-1)) / (d(j) - d(j-1)).
 struct tz_factors {
   double load;
   double movement;
@@ -150,8 +153,7 @@ void generate_tz_curve_sand(engine_state& s, int k, double peak_movement) {
   }
 }
 
-// The factors of the multiplier table at depth / 12 (ft) or depth (m), with
-//   fraction = (d - d(j-1)) / (d(j) - d(j-1)), clamped at both ends.
+// The multipliers at depth / 12 (in to ft) or depth (m).
 void apply_tz_multipliers(engine_state& s, int k, double depth) {
   apply_tz_multipliers_at_record_depth(s, k, record_depth(s, depth));
 }
