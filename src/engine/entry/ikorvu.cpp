@@ -1,8 +1,7 @@
 // The exported entry point: the handshake with the caller, then one run.
-#include "korvu/korvu.h"
-
 #include "engine/entry/entry.h"
 #include "engine/model/state.h"
+#include "korvu/korvu.h"
 
 namespace korvu {
 namespace {

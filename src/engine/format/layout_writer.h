@@ -27,7 +27,8 @@ using layout_value = std::variant<int, double, std::string_view>;
 std::string format_layout(std::string_view layout, std::span<const layout_value> values);
 std::string format_layout(std::string_view layout, std::initializer_list<layout_value> values = {});
 
-void write_layout(output_stream& out, std::string_view layout, std::span<const layout_value> values);
+void write_layout(output_stream& out, std::string_view layout,
+                  std::span<const layout_value> values);
 void write_layout(output_stream& out, std::string_view layout,
                   std::initializer_list<layout_value> values = {});
 
