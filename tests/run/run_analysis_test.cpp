@@ -197,12 +197,15 @@ TEST_F(RunAnalysis, AMissingCptFileNamesItsPath) {
 // user tip movements switched on: the settlement analysis is set up before
 // the passes, so a movement it cannot use rejects the run before any
 // capacity table or plot record is written.
-std::string sand_pile_input(const std::string& tip_movements) {
+std::string sand_pile_input(const std::string& tip_movements,
+                            const std::string& length_increment = "1") {
   return "TIP MOVEMENT CHECK\nDESIGNER\nJOB\n"
          "1 5 2 1\n"
          "0 0 18 17 29000000 50 0\n"
          "0 0 0\n"
-         "0 1 1 0 4 0 0\n"
+         "0 " +
+         length_increment +
+         " 1 0 4 0 0\n"
          "0 0 0 1 0 0 0 0 0\n"
          "60 0\n"
          "0 1 0.8 120 32 0\n"
@@ -219,13 +222,12 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
     const char* name;
     std::string movements;
     int result;
-    const char* message;  // in the report and on the console; empty: none
+    const char* value;  // what the last record of the report names; empty: no error
   };
   for (const row& r : {
            row{"movements above 0", "0.01\n0.05\n0.1\n", 0, ""},
            row{"a zero movement", "0.01\n0\n0.1\n", 1,
-               "     INPUT ERROR: input data file input.dat: tip movement 2 of the "
-               "tip-movement group is 0; every tip movement must be greater than 0.\r\n"},
+               "tip movement 2 of the tip-movement group is 0"},
        }) {
     SCOPED_TRACE(r.name);
     write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
@@ -244,13 +246,48 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
       EXPECT_NE(report.find("*  API RP-2A (2010)  *"), std::string::npos);
       EXPECT_FALSE(plot.empty());
     } else {
-      const std::string message = r.message;
-      ASSERT_GE(report.size(), message.size());
-      EXPECT_EQ(report.substr(report.size() - message.size()), message);
-      EXPECT_NE(console.find(message), std::string::npos) << console;
+      // The message is the last record of the report and of the console:
+      // it names the input data file and the value.
+      const std::string lead = "\r\n     INPUT ERROR: input data file input.dat: ";
+      const std::size_t at = report.rfind(lead);
+      ASSERT_NE(at, std::string::npos) << report;
+      const std::string message = report.substr(at);
+      EXPECT_NE(message.find(r.value), std::string::npos) << message;
+      EXPECT_EQ(message.find("\r\n", lead.size()), message.size() - 2) << message;
+      ASSERT_GE(console.size(), message.size());
+      EXPECT_EQ(console.substr(console.size() - message.size()), message);
       EXPECT_EQ(plot, "");
     }
   }
+}
+
+// A 0.1 ft length increment over the 60 ft profile needs 600 segments: the
+// run stops after the whole input echo, before any check or table of the
+// analysis.
+TEST_F(RunAnalysis, TheSegmentLimitStopsAfterTheInputEcho) {
+  write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
+  write_file("cpt.txt", "0 0\n");
+  write_file("input.dat", sand_pile_input("0.01\n0\n0.1\n", "0.1"));
+  run();
+  EXPECT_EQ(result, 1);
+  const std::string message =
+      "\r\n\r\n YOUR NUMBERS OF SEGMENT  600 IS LARGER THAN\r\n"
+      " DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF \r\n"
+      " SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE\r\n";
+  const std::string report = read_file("out.txt");
+  const std::size_t box = report.find("* COMPUTATION RESULT *");
+  ASSERT_NE(box, std::string::npos);
+  ASSERT_GE(report.size(), message.size());
+  EXPECT_EQ(report.substr(report.size() - message.size()), message);
+  EXPECT_EQ(report.find("INPUT ERROR"), std::string::npos);
+  // The console: the progress line, then the same message, nothing after it.
+  const std::string progress = "         COMPUTATION IS PROCEEDING........\r\n";
+  const std::size_t at = console.find(progress);
+  ASSERT_NE(at, std::string::npos) << console;
+  EXPECT_EQ(console.substr(at + progress.size()), message);
+  EXPECT_EQ(read_file("plot.txt"), "");
+  EXPECT_FALSE(is_open(s->files.report));
+  EXPECT_FALSE(is_open(s->files.plot));
 }
 
 }  // namespace
