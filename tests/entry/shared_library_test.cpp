@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -92,6 +95,33 @@ TEST_F(SharedLibrary, MatchingHandshakeRunsTheAnalysis) {
   EXPECT_EQ(ikorvu_(korvu_handshake_first, korvu_handshake_second), 0);
   EXPECT_GT(fs::file_size("pile.rpt"), 0u);
   EXPECT_GT(fs::file_size("pile.plt"), 0u);
+}
+
+std::string file_text(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The records live as long as the library and are not cleared between
+// calls; a second call with the same files must still write the same report
+// and plot data file.
+TEST_F(SharedLibrary, ASecondCallWithTheSameFilesWritesTheSameFiles) {
+  in_empty_folder folder;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(KORVU_SOURCE_DIR) / "examples/sand-over-clay"))
+    fs::copy_file(entry.path(), entry.path().filename());
+  ::setenv("SOURCE_DATE_EPOCH", "1614935223", 1);
+  std::string reports[2], plots[2];
+  for (int call = 0; call < 2; ++call) {
+    SCOPED_TRACE(call + 1);
+    EXPECT_EQ(ikorvu_(korvu_handshake_first, korvu_handshake_second), 0);
+    reports[call] = file_text("pile.rpt");
+    plots[call] = file_text("pile.plt");
+  }
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  EXPECT_FALSE(reports[0].empty());
+  EXPECT_TRUE(reports[0] == reports[1]) << "the reports of the two calls differ";
+  EXPECT_TRUE(plots[0] == plots[1]) << "the plot data files of the two calls differ";
 }
 
 TEST(SharedLibraryExports, OnlyIkorvu) {
