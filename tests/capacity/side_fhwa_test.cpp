@@ -205,11 +205,13 @@ TEST(SideFhwa, PenetrationRatioOfLayeredCohesiveSoil) {
   EXPECT_NEAR(s->methods.method_friction_pairs(pair_top, 41, code::fhwa), 0.0, 1.0E-12);
 }
 
-// Every cohesive sublayer whose bottom lies within 0.95 ft (0.28956 m) of its
-// layer's bottom adds the layer's thickness to C: with sublayers thinner than
-// that margin a layer counts more than once, and the ratio of the next
-// cohesive layer grows with it. Case 1 throughout (sand above each clay layer).
-TEST(SideFhwa, CompletedLayerCountsForEverySublayerNearItsBottom) {
+// A completed cohesive layer adds its thickness to C once, however many of its
+// sublayers end within 0.95 ft (0.28956 m) of its bottom: with sublayers
+// thinner than that margin several do, and the ratio of the next cohesive
+// layer must not depend on the increment. Case 1 throughout (sand above each
+// clay layer). The last sublayer completes the second layer, whose thickness
+// then counts once too: r = (C1 + t2 - bottom2 + L) / 1, the same value.
+TEST(SideFhwa, CompletedLayerCountsOnceWhateverTheIncrement) {
   struct row {
     const char* what;
     int unit_system;
@@ -218,15 +220,23 @@ TEST(SideFhwa, CompletedLayerCountsForEverySublayerNearItsBottom) {
   };
   const row rows[] = {
       // Sand 0-10, clay 10-30, sand 30-40, clay 40-60 ft; D = 12 in, L = 50 ft:
-      // r = (C - 40 + 50) / 1 with C = 20 per counting sublayer.
-      {"English, 1 ft: the sublayer ending at 30 ft counts", 1, 1.0, 30.0},
-      {"English, 0.5 ft: 29.5 and 30 ft count", 1, 0.5, 50.0},
-      {"English, 0.25 ft: 29.25 to 30 ft count", 1, 0.25, 90.0},
+      // r = (C - 40 + 50) / 1 with C = 20, however many sublayers end within
+      // 0.95 ft of 30 ft.
+      {"English, 1 ft: only the sublayer ending at 30 ft is near the bottom", 1, 1.0, 30.0},
+      {"English, 0.5 ft: 29.5 and 30 ft are near the bottom", 1, 0.5, 30.0},
+      {"English, 0.25 ft: 29.25 to 30 ft are near the bottom", 1, 0.25, 30.0},
       // Sand 0-1, clay 1-9, sand 9-10, clay 10-20 m; D = 1000 mm, L = 15 m:
-      // r = (C - 10 + 15) / 1 with C = 8 per counting sublayer.
-      {"SI, 0.5 m: the sublayer ending at 9 m counts", 2, 0.5, 13.0},
-      {"SI, 0.25 m: 8.75 and 9 m count", 2, 0.25, 21.0},
+      // r = (C - 10 + 15) / 1 with C = 8.
+      {"SI, 0.5 m: only the sublayer ending at 9 m is near the bottom", 2, 0.5, 13.0},
+      {"SI, 0.25 m: 8.75 and 9 m are near the bottom", 2, 0.25, 13.0},
   };
+  // The chart tells a layer counted once from one counted twice.
+  ASSERT_GT(std::fabs(fhwa_adhesion_factor_case1(2.5, 30.0, 1) -
+                      fhwa_adhesion_factor_case1(2.5, 50.0, 1)),
+            1.0E-3);
+  ASSERT_GT(std::fabs(fhwa_adhesion_factor_case1(2.5 * 47.88, 13.0, 2) -
+                      fhwa_adhesion_factor_case1(2.5 * 47.88, 21.0, 2)),
+            1.0E-3);
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
     const bool english = r.unit_system == 1;
@@ -241,8 +251,9 @@ TEST(SideFhwa, CompletedLayerCountsForEverySublayerNearItsBottom) {
     if (!english) s->pile.outer_diameter = 1000.0;
     compute_side_fhwa(*s);
     const int first_of_second_layer = static_cast<int>((english ? 40.0 : 10.0) / r.dz) + 1;
-    EXPECT_NEAR(alpha_of(*s, first_of_second_layer),
-                fhwa_adhesion_factor_case1(su, r.ratio, r.unit_system), 1.0E-9);
+    const double expected = fhwa_adhesion_factor_case1(su, r.ratio, r.unit_system);
+    EXPECT_NEAR(alpha_of(*s, first_of_second_layer), expected, 1.0E-9);
+    EXPECT_NEAR(alpha_of(*s, s->run.sublayer_count), expected, 1.0E-9);
   }
 }
 

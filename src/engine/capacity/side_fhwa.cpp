@@ -117,13 +117,14 @@ struct cohesive_embedment {
   double completed;     // C: thickness of the completed cohesive layers, ft / m
   double layer_top;     // z1, ft / m
   double layer_bottom;  // z2, ft / m
+  int counted_layer;    // the soil row j whose layer C last took in, 0 for none
 };
 
 // Penetration ratio of cohesive sublayer i:
 //   layer j: soil_depth(j) < zb <= soil_depth(j+1) + 1.0E-6, zb = sublayer_bottom(i);
 //     zb within 0.95 ft (0.28956 m) of the layer bottom: z1 = z2 = soil_depth(j+1) and
-//     C += t for every such sublayer (with sublayers thinner than the margin a
-//     layer is counted more than once)
+//     C += t once per layer (with sublayers thinner than the margin several of
+//     them end within it)
 //     else z1 = soil_depth(j), z2 = soil_depth(j+1)
 //   no layer: English z1 = -0.1 ft; SI keeps z1, z2 and C
 //   r = (C - z1 + min(L, z2)) / (D_L - tan(omega * 0.01745) * (z1 + z2 + 2 stickup))
@@ -142,7 +143,10 @@ double penetration_ratio(const engine_state& s, int i, cohesive_embedment& e) {
     const double bottom = s.soil.soil_depth(layer + 1);
     const double complete_within = english ? 0.95_sp : 0.28956_sp;
     if (std::fabs(bottom - zb) < complete_within) {
-      e.completed = e.completed + (bottom - top);
+      if (layer != e.counted_layer) {
+        e.completed = e.completed + (bottom - top);
+        e.counted_layer = layer;
+      }
       e.layer_top = bottom;
       e.layer_bottom = bottom;
     } else {
@@ -222,7 +226,7 @@ void cohesive_pair(engine_state& s, int i, int adhesion_case, double ratio) {
 void compute_side_fhwa(engine_state& s) {
   s.run.method_code = 1;
   int adhesion_case = case_undetermined;
-  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp};
+  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp, 0};
 
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp) {
