@@ -286,10 +286,11 @@ TEST(InputDataFile, GroupsMayRunOverLinesAndIgnoreTrailingValues) {
 
 TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
   struct row {
-    int line;              // line replaced
-    const char* text;      // its new text
-    int error_line;        // line the message names
-    const char* fragment;  // what the message says about the value
+    int line;                     // line replaced
+    const char* text;             // its new text
+    int error_line;               // line the message names
+    const char* fragment;         // what the message says about the value
+    const char* units = nullptr;  // line 4 when not the English one
   };
   const row rows[] = {
       {4, "3 5 4 0", 4, "unit system 3 is neither 1 (English) nor 2 (SI)"},
@@ -318,6 +319,16 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
       {7, "0 1 8 0 4 0 0", 7, "pile type 8 is outside 1 to 7"},
       {7, "0 1 1 0 0 0 0", 7, "load-transfer method 0 is outside 1 to 9"},
       {7, "0 1 1 0 10 0 0", 7, "load-transfer method 10"},
+      // D = 12 in, total length 60 ft: the diameter reaches 0 above the tip
+      // from a taper of about 0.4775 degrees on, whatever the pile type.
+      {7, "0 1 1 0.5 4 0 0", 7,
+       "taper angle 0.5 degrees narrows the pile to nothing within its length: the diameter at "
+       "the pile tip would be -0.5643 in (12 in at the head, total length 60 ft)"},
+      {7, "0 1 5 2 4 0 0", 7, "taper angle 2 degrees"},
+      // In SI the same numbers are 12 mm and 60 m.
+      {7, "0 1 5 0.05 4 0 0", 7,
+       "the diameter at the pile tip would be -92.7 mm (12 mm at the head, total length 60 m)",
+       "2 5 4 0"},
       {10, "0 4 0.8 120 30 0", 10,
        "soil type code 4 of soil row 1 is not 1 (sand), 2 (clay) or 3 (silt)"},
       {14, "10 1.5 0 60 0 0", 14, "soil type code 1.5 of soil row 3"},
@@ -340,7 +351,9 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
     auto s = make_fresh_state();
     s->run.water_table_depth = 99999.0_sp;
     try {
-      read_text_into(*s, join(with_line(english_lines(), r.line, r.text)));
+      auto lines = with_line(english_lines(), r.line, r.text);
+      if (r.units != nullptr) lines = with_line(lines, 4, r.units);
+      read_text_into(*s, join(lines));
       ADD_FAILURE() << "not rejected";
     } catch (const input_error& e) {
       const std::string message = e.what();
@@ -367,6 +380,26 @@ TEST(InputDataFile, AcceptsTheLimitsOfTheRanges) {
   EXPECT_DOUBLE_EQ(s->transfer.user_tip_movement(20), 20.0);
   EXPECT_EQ(s->transfer.tz_mod_flag, 1);
   EXPECT_DOUBLE_EQ(s->transfer.tz_mod_load_factor(3), 0.8);
+}
+
+// A taper that leaves the pile tip a diameter, and one that widens the pile,
+// are read as given (D = 12 in or mm, total length 60 ft or m).
+TEST(InputDataFile, AcceptsATaperThatLeavesTheTipADiameter) {
+  struct row {
+    const char* units;
+    const char* options;
+    double taper_angle;
+  };
+  const row rows[] = {
+      {"1 5 4 0", "0 1 5 0.47 4 0 0", 0.47},
+      {"1 5 4 0", "0 1 1 -3 4 0 0", -3.0},
+      {"2 5 4 0", "0 1 5 0.005 4 0 0", 0.005},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.options);
+    auto s = read_lines(with_line(with_line(english_lines(), 4, r.units), 7, r.options));
+    EXPECT_DOUBLE_EQ(s->pile.taper_angle, r.taper_angle);
+  }
 }
 
 TEST(InputDataFile, FileEndingInsideAGroupIsAnInputError) {

@@ -22,6 +22,13 @@ std::string show(double value) {
 
 std::string show(int value) { return std::to_string(value); }
 
+// A computed value, to four significant digits.
+std::string show_rounded(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", value);
+  return text;
+}
+
 void require_count_within(input_file& in, const char* what, int count, int limit,
                           const char* items) {
   if (count > limit) {
@@ -128,6 +135,31 @@ void read_enhanced_end(engine_state& s, input_file& in) {
   }
 }
 
+// A positive taper narrows the pile from its head along its whole length; the
+// diameter at the pile tip, D_L - 2 tan(omega * 0.01745) * (stickup + embedded
+// length) in ft / m, must stay above 0 (pile_length still holds the total
+// length, so the embedded length is pile_length - stickup_length).
+void require_tip_diameter_above_zero(const engine_state& s, input_file& in) {
+  const pile_description& p = s.pile;
+  if (!(p.taper_angle > 0.0_sp)) return;
+  const bool english = s.run.unit_system == 1;
+  const double head = english ? p.outer_diameter / 12.0_sp : p.outer_diameter / 1000.0_sp;
+  const double embedded = p.pile_length - p.stickup_length;
+  const double tip =
+      head - 2.0_sp * std::tan(p.taper_angle * 0.01745_sp) * (p.stickup_length + embedded);
+  if (!(tip > 0.0_sp)) {
+    const double tip_shown = english ? tip * 12.0_sp : tip * 1000.0_sp;
+    const char* diameter_unit = english ? " in" : " mm";
+    const char* length_unit = english ? " ft" : " m";
+    in.fail("taper angle " + show(p.taper_angle) +
+            " degrees narrows the pile to nothing within its length: the diameter at the pile "
+            "tip would be " +
+            show_rounded(tip_shown) + diameter_unit + " (" + show(p.outer_diameter) +
+            diameter_unit + " at the head, total length " + show(p.pile_length) + length_unit +
+            ")");
+  }
+}
+
 // R7: zero-friction depth, length increment, pile type, taper, t-z method,
 // CPT switch, LRFD output option.
 void read_options(engine_state& s, input_file& in) {
@@ -142,6 +174,7 @@ void read_options(engine_state& s, input_file& in) {
   if (r.tz_method < 1 || r.tz_method > method_count) {
     in.fail("load-transfer method " + show(r.tz_method) + " is outside 1 to 9");
   }
+  require_tip_diameter_above_zero(s, in);
 }
 
 // R8: the nine method flags, in flag order.
