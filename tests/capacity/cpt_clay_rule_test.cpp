@@ -209,9 +209,11 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
       {"clay accepted", 1, 2.0, 1.0, 0.5, 0.0, nullptr},
       {"no strength", 1, 2.0, 0.0, 0.5, 1.0, "an undrained shear strength above 0"},
       {"negative strength in silt", 1, 3.0, -1.0, 0.5, 1.0, "an undrained shear strength above 0"},
-      {"no remolded strength", 1, 2.0, 1.0, 0.0, 1.0, "a remolded shear strength above 0"},
+      {"no remolded strength", 1, 2.0, 1.0, 0.0, 1.0,
+       "a remolded shear strength above 0 in clay and silt, and the sublayer from 2 to 3 ft "
+       "(soil rows 3 and 4) gives 0 ksf"},
       {"remolded strength not a number", 1, 2.0, 1.0, nan, 1.0, "a remolded shear strength"},
-      {"negative yield stress ratio", 1, 2.0, 1.0, 0.5, -0.5, "give a ratio of -0.5"},
+      {"negative yield stress ratio", 1, 2.0, 1.0, 0.5, -0.5, "gives a ratio of -0.5"},
       {"sand without strengths", 1, 1.0, 0.0, 0.0, -1.0, nullptr},
       {"CPT methods off", 0, 2.0, 0.0, 0.0, -1.0, nullptr},
       {"CPT switch 2 runs none of them", 2, 2.0, 0.0, 0.0, -1.0, nullptr},
@@ -248,7 +250,7 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
       EXPECT_NE(text.find("input data file pile.dat: the CPT methods need "), std::string::npos)
           << text;
       EXPECT_NE(text.find(r.message), std::string::npos) << text;
-      EXPECT_NE(text.find("soil rows 3 and 4 between the depths 2.00 and 3.00 ft"),
+      EXPECT_NE(text.find(", and the sublayer from 2 to 3 ft (soil rows 3 and 4) gives "),
                 std::string::npos)
           << text;
     }

@@ -10,6 +10,7 @@
 #include "engine/capacity/side_common.h"
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
+#include "engine/model/soil_rows.h"
 
 namespace korvu {
 
@@ -26,30 +27,20 @@ constexpr chart_table pi_angle_table{pi_angle_pi, pi_angle_delta};
 
 bool english(const engine_state& s) { return s.run.unit_system == 1; }
 
-std::string show(double value, const char* format) {
+// A strength or ratio of a message, to four significant digits.
+std::string show(double value) {
   char text[48];
-  std::snprintf(text, sizeof text, format, value);
+  std::snprintf(text, sizeof text, "%.4g", value);
   return text;
 }
 
-// "soil rows r and r + 1 between the depths a and b ft": rows r and r + 1
-// bracket the sublayer's top as the sublayer builder finds them (a pair of
-// rows at one depth is stepped over).
-std::string sublayer_place(const engine_state& s, int i) {
-  const double top = s.sub.sublayer_top(i);
-  int r = 1;
-  while (r + 1 < s.soil.soil_row_count && s.soil.soil_depth(r + 1) - top <= 1.0E-6_sp) ++r;
-  return "soil rows " + std::to_string(r) + " and " + std::to_string(r + 1) +
-         " between the depths " + show(top, "%.2f") + " and " +
-         show(s.sub.sublayer_bottom(i), "%.2f") + (english(s) ? " ft" : " m");
-}
-
-// "... need <need> in clay and silt, and <place> give <found>"
+// "... need <need> in clay and silt, and the sublayer from a to b ft (soil
+// rows r and r + 1) gives <found>"
 [[noreturn]] void reject(const engine_state& s, int i, const std::string& need,
                          const std::string& found) {
   throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) +
                     ": the CPT methods need " + need + " in clay and silt, and " +
-                    sublayer_place(s, i) + " give " + found);
+                    sublayer_in_soil_rows(s, i) + " gives " + found);
 }
 
 }  // namespace
@@ -146,14 +137,13 @@ void check_cpt_sublayers(const engine_state& s) {
     const double su_remolded = s.sub.sublayer_su_remolded(i);
     const double ysr = s.sub.sublayer_blow_count(i);
     if (!(su > 0.0_sp)) {
-      reject(s, i, "an undrained shear strength above 0", show(su, "%.4g") + unit);
+      reject(s, i, "an undrained shear strength above 0", show(su) + unit);
     }
     if (!(su_remolded > 0.0_sp)) {
-      reject(s, i, "a remolded shear strength above 0", show(su_remolded, "%.4g") + unit);
+      reject(s, i, "a remolded shear strength above 0", show(su_remolded) + unit);
     }
     if (!(ysr >= 0.0_sp)) {
-      reject(s, i, "a yield stress ratio (soil column 10) of 0 or more",
-             "a ratio of " + show(ysr, "%.4g"));
+      reject(s, i, "a yield stress ratio (soil column 10) of 0 or more", "a ratio of " + show(ysr));
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
+#include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
 #include "engine/run/spt_correlation.h"
 
@@ -52,16 +53,6 @@ std::string length_unit(const engine_state& s) { return english(s) ? " ft" : " m
 [[noreturn]] void reject(const engine_state& s, const std::string& what) {
   throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) + ": " +
                     what);
-}
-
-// Moves the row index r down while soil_depth(r + 1) - top <= round_tolerance,
-// so that rows r and r + 1 bracket a sublayer top (a pair of rows at one depth
-// is stepped over: a sublayer starting on a layer boundary takes the layer
-// below). Row r + 1 never passes the last soil row; below it the line of the
-// last two rows is extended.
-int advance_row(const soil_table& t, int r, double top) {
-  while (r + 1 < t.soil_row_count && t.soil_depth(r + 1) - top <= round_tolerance) ++r;
-  return r;
 }
 
 // limit_depth for sublayer i: 10, 15 or 20 outer diameters for sand or silt
@@ -144,15 +135,6 @@ std::string why_tz_method_does_not_run(const engine_state& s) {
     return "no soil row gives a user unit side friction or unit end bearing";
   }
   return "";
-}
-
-// Sublayer i as the input error messages name it: its depths and the soil
-// rows it is interpolated from.
-std::string where(const engine_state& s, int i) {
-  const int r = advance_row(s.soil, 1, s.sub.sublayer_top(i));
-  return "the sublayer from " + show(s.sub.sublayer_top(i)) + " to " +
-         show(s.sub.sublayer_bottom(i)) + length_unit(s) + " (soil rows " + std::to_string(r) +
-         " and " + std::to_string(r + 1) + ")";
 }
 
 }  // namespace
@@ -257,7 +239,7 @@ void build_sublayers_and_stresses(engine_state& s) {
   for (int i = 1; i <= ns; ++i) {
     sub.sublayer_top(i) = t;
     sub.sublayer_bottom(i) = t + dinc;
-    r = advance_row(s.soil, r, t);
+    r = soil_row_above(s.soil, r, t);
     fill_sublayer(s, i, r, t);
     t = t + dinc;
   }
@@ -331,16 +313,16 @@ void check_sublayers(engine_state& s) {
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     if (s.sub.sublayer_soil_type(i) < 1.5_sp && s.sub.sublayer_friction_angle(i) < 1.0E-10_sp &&
         !(s.sub.sublayer_blow_count(i) > 0.0_sp)) {
-      reject(s, "a sand layer needs a friction angle or a blow count, and " + where(s, i) +
-                    " has neither");
+      reject(s, "a sand layer needs a friction angle or a blow count, and " +
+                    sublayer_in_soil_rows(s, i) + " has neither");
     }
   }
   // The load-transfer analysis divides the factored tip by this factor again.
   for (int k = 1; k <= s.run.node_count; ++k) {
     const int i = sublayer_at_node(s, k);
     if (i >= 1 && s.sub.sublayer_lrfd_bearing(i) == 0.0_sp) {
-      reject(s, "the LRFD factor on unit end bearing must not be 0, and " + where(s, i) +
-                    " has 0 (give 1.0 where no reduction applies)");
+      reject(s, "the LRFD factor on unit end bearing must not be 0, and " +
+                    sublayer_in_soil_rows(s, i) + " has 0 (give 1.0 where no reduction applies)");
     }
   }
   // The load-transfer analysis would otherwise work on another call's results.
