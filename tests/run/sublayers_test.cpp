@@ -439,6 +439,57 @@ TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
   }
 }
 
+// With the CPT switch on, a clay layer (5 to 7 m) without a remolded
+// strength stops the run right after the sublayers of pass 1 are built:
+// the report ends with the message after the echo, with no capacity table
+// (FHWA is selected too) and no plasticity-index line, and the plot file
+// stays empty.
+TEST(CheckSublayers, CptClayWithoutRemoldedStrengthStopsTheRunBeforeAnyTable) {
+  testing_support::in_temp_folder folder;
+  testing_support::write_file(
+      "names.dat", "V1\nfront-end\nsession\n0\npile.dat\nreport.out\nplot.dat\ncpt.dat\n");
+  testing_support::write_file("cpt.dat", "1 3\n0 300\n7 1200\n20 15000\n");
+  testing_support::write_file("pile.dat",
+                              "CPT clay without remolded strength\nDESIGNER\nJOB\n"
+                              "2 4 6 1\n"
+                              "0 0 508 0 200000000 16 0\n"
+                              "0 0 0\n"
+                              "0 0.5 1 0 9 1 0\n"
+                              "1 0 0 0 0 1 1 1 1\n"
+                              "20 0\n"
+                              "0 2 0 7.5 0 0\n"
+                              "0 0 40 20 3 30 0 0 0 1 1 0 0 0\n"
+                              "5 2 0 7.5 0 0\n"
+                              "0 0 60 30 3 -1 0 0 0 1 1 0 0 0\n"
+                              "5 2 0 7.5 0 0\n"
+                              "0 0 55 0 1.5 -1 0 0 0 1 1 0 0 0\n"
+                              "7 2 0 7.5 0 0\n"
+                              "0 0 65 0 1.5 -1 0 0 0 1 1 0 0 0\n"
+                              "7 1 1.0 10 34 0\n"
+                              "0 0 0 25 0 -1 0 0 0 1 1 0 0 0\n"
+                              "20 1 1.0 10 36 0\n"
+                              "0 0 0 35 0 -1 0 0 0 1 1 0 0 0\n"
+                              "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n");
+  auto s = make_fresh_state();
+  std::string console;
+  s->files.console.capture = &console;
+  int result = 0;
+  run_analysis(*s, result);
+  EXPECT_EQ(result, 1);
+  const std::string message =
+      "\r\n     INPUT ERROR: input data file pile.dat: the CPT methods need a remolded shear "
+      "strength above 0 in clay and silt, and the sublayer from 5 to 5.5 m (soil rows 3 and 4) "
+      "gives 0 kPa\r\n";
+  const std::string report = testing_support::read_file("report.out");
+  ASSERT_GE(report.size(), message.size());
+  EXPECT_EQ(report.substr(report.size() - message.size()), message);
+  EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+  EXPECT_EQ(report.find("METHOD  "), std::string::npos);
+  EXPECT_EQ(report.find("NO DATA FOUND FOR PLASTIC INDEX"), std::string::npos);
+  EXPECT_TRUE(console.ends_with(message)) << console;
+  EXPECT_EQ(testing_support::read_file("plot.dat"), "");
+}
+
 TEST(CountPileNodes, PrintedNodesAreEveryKthAndTheLast) {
   struct row {
     double pile_length;  // ft, with length increment 1

@@ -1,6 +1,7 @@
 #include "engine/run/analysis_passes.h"
 
 #include "engine/capacity/capacity.h"
+#include "engine/capacity/cpt_clay_rule.h"
 #include "engine/model/sp.h"
 #include "engine/run/capacity_tables.h"
 #include "engine/run/load_transfer_handover.h"
@@ -110,7 +111,10 @@ void run_analysis_passes(engine_state& s, const analysis_routines& r) {
   for (s.run.analysis_pass = 1; s.run.analysis_pass <= 2; ++s.run.analysis_pass) {
     const bool pass_1 = s.run.analysis_pass == 1;
     build_sublayers_and_stresses(s);
-    if (pass_1) check_sublayers(s);
+    if (pass_1) {
+      check_sublayers(s);
+      check_cpt_sublayers(s);
+    }
     tip_for(s, r, code::fhwa);
     tip_for(s, r, code::usace);
     tip_for(s, r, code::lambda);
