@@ -3,6 +3,7 @@
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/charts.h"
+#include "engine/capacity/cpt_clay_rule.h"
 #include "engine/capacity/cpt_lookup.h"
 #include "engine/model/sp.h"
 
@@ -59,8 +60,8 @@ double ngi_end_bearing(double qc, double pa, double stress, bool closed) {
 //     NGI:    see ngi_end_bearing, per end
 //     ICP/MTD: q = (0.5 - 0.25 log10(D_mm / 36)) qc open, (1 - 0.5 log10(D_mm / 36)) qc closed
 //     Fugro:  q = 8.5 pa sqrt(qc / pa) Ar^0.25, Ar = 1 - (Di / D)^2
-//     UWA:    q = max(0.3 | 0.15 qc, qc (0.15 + 0.45 Ar)), Ar = 1 - IFR (Di / D)^2,
-//             IFR = min(1, (Di_m / 1.5)^0.2)
+//     UWA:    q = max(0.3 | 0.15 qc, qc (0.15 + 0.45 Ar)), Ar = uwa_area_ratio:
+//             1 - IFR (Di / D)^2, IFR = min(1, (Di_m / 1.5)^0.2)
 //   clay: q = 9 su; ICP/MTD, Fugro, UWA: 0.8 | 1.3 qc closed, 0.4 | 0.65 qc plugged,
 //         1.0 | 1.6 qc open and unplugged (undrained | drained)
 //   then q = min(q_max, q) where the soil row gives a limit.
@@ -185,11 +186,7 @@ void compute_unit_end_bearing(engine_state& s) {
         }
         case 8: {  // UWA
           const double qc = bearing_cone_resistance(s, i);
-          const double di_m = english ? di * 0.0254_sp : di * 0.001_sp;
-          const double ifr = std::min(1.0_sp, std::pow(di_m / 1.5_sp, 0.2_sp));
-          const double ratio = di / d;
-          const double ar = 1.0_sp - ifr * (ratio * ratio);
-          const double v = qc * (0.15_sp + 0.45_sp * ar);
+          const double v = qc * (0.15_sp + 0.45_sp * uwa_area_ratio(s));
           const double value = (di < 1.0E-4_sp || plug_option == 1) ? std::max(0.3_sp * qc, v)
                                                                     : std::max(0.15_sp * qc, v);
           q = {value, value};
