@@ -81,7 +81,9 @@ double clay_interface_angle_from_pi(double pi) { return chart_value(pi_angle_tab
 // qc = sublayer_qc(i)                       when at least 1.0E-5  (psf / kPa)
 //    = cpt_qc_at_depth(z)                   when the table has points (psf / kPa)
 //    = 2.8 * pa * sublayer_blow_count(i)    otherwise            (ksf / kPa)
-// the first two divided by 1000 in English runs.
+// the first two divided by 1000 in English runs. "Otherwise" includes a
+// negative point count, which sublayer_cone_resistance (end bearing, NGI)
+// answers with the sublayer's own value instead.
 double sand_cone_resistance(const engine_state& s, int i, double z) {
   double qc = s.sub.sublayer_qc(i);
   if (qc >= 1.0E-5_sp) {

@@ -66,6 +66,8 @@ double clay_interface_angle_from_pi(double pi);
 // least 1.0E-5, else the CPT table at z (ft / m) when it has points, else
 // 2.8 * pa * sublayer_blow_count(i). English values of the sublayer and the
 // table are psf and divided by 1000; the blow-count value is in ksf already.
+// Not the rule of the end bearing and of NGI (sublayer_cone_resistance): here
+// a negative point count takes the blow count, there the sublayer's own value.
 double sand_cone_resistance(const engine_state& s, int i, double z);
 
 // The CPT clay rule for clay or silt sublayer i at the distance h (in / mm)

@@ -20,22 +20,26 @@ double cpt_qc_at_depth(const cpt_table& cpt, double z) {
 }
 
 // qc = sublayer_qc(i)                        when sublayer_qc(i) >= 1.0E-5
-//    = cpt_qc_at_depth((i - 1) * depth_increment)   when the table has points
+//    = cpt_qc_at_depth(z)                     when the table has points
 //    = 2.8 * pa * sublayer_blow_count(i)      when the table is empty
 //    = sublayer_qc(i)                        for a negative point count
 // English values of the sublayer and the table are psf, divided by 1000 (ksf).
-double bearing_cone_resistance(const engine_state& s, int i) {
-  const bool english = s.run.unit_system == 1;
-  const double pa = english ? 2.1168_sp : 100.0_sp;  // ksf / kPa
+double sublayer_cone_resistance(const engine_state& s, int i, double z, double pa) {
   double qc = s.sub.sublayer_qc(i);
   if (qc >= 1.0E-5_sp) {
     // given with the sublayer
   } else if (s.cpt.cpt_point_count >= 1) {
-    qc = cpt_qc_at_depth(s.cpt, (i - 1) * s.run.depth_increment);
+    qc = cpt_qc_at_depth(s.cpt, z);
   } else if (s.cpt.cpt_point_count == 0) {
     return 2.8_sp * pa * s.sub.sublayer_blow_count(i);
   }
-  return english ? qc / 1000.0_sp : qc;
+  return s.run.unit_system == 1 ? qc / 1000.0_sp : qc;
+}
+
+// z = (i - 1) * depth_increment, pa = 2.1168 ksf / 100 kPa.
+double bearing_cone_resistance(const engine_state& s, int i) {
+  const double pa = s.run.unit_system == 1 ? 2.1168_sp : 100.0_sp;
+  return sublayer_cone_resistance(s, i, (i - 1) * s.run.depth_increment, pa);
 }
 
 }  // namespace korvu

@@ -13,9 +13,18 @@ namespace korvu {
 // positive even when the table's depths are not sorted.
 double cpt_qc_at_depth(const cpt_table& cpt, double z);
 
+// Cone resistance of sublayer i, ksf / kPa, of the end-bearing rules and of
+// the NGI side rule: its own qc when given (at least 1.0E-5), else the CPT
+// table at the depth z (ft / m) when it has points, else (empty table)
+// 2.8 * pa * blow count with the rule's atmospheric pressure pa (ksf / kPa);
+// a negative point count keeps the sublayer's own value. The cone
+// resistance of the ICP/MTD, Fugro and UWA sand rules (sand_cone_resistance)
+// is another rule: there a negative point count takes the blow count.
+double sublayer_cone_resistance(const engine_state& s, int i, double z, double pa);
+
 // Cone resistance of sublayer i for the end bearing and the tip force, ksf / kPa:
-// its own qc when given, else the CPT table at the top of the sublayer, else
-// (empty table) 2.8 * pa * blow count with pa = 2.1168 ksf / 100 kPa.
+// sublayer_cone_resistance at the top of the sublayer, (i - 1) * depth_increment,
+// with pa = 2.1168 ksf / 100 kPa.
 double bearing_cone_resistance(const engine_state& s, int i);
 
 }  // namespace korvu

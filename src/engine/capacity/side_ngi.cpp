@@ -11,25 +11,9 @@ namespace korvu {
 
 namespace {
 
-// Cone resistance of a cohesionless sublayer, ksf / kPa: its own qc when at
-// least 1.0E-5 (psf / kPa), else the CPT table at z_i = (i - 1) *
-// length_increment, else (empty table) 2.8 * pa * N in ksf / kPa; a negative
-// point count keeps the sublayer's own value. English divides the own and
-// the table value by 1000.
-double ngi_cone_resistance(const engine_state& s, int i, double pa) {
-  const bool english = s.run.unit_system == 1;
-  double qc = s.sub.sublayer_qc(i);
-  if (qc >= 1.0E-5_sp) {
-    // given with the sublayer
-  } else if (s.cpt.cpt_point_count > 0) {
-    qc = cpt_qc_at_depth(s.cpt, cpt_sublayer_position(s, i));
-  } else if (s.cpt.cpt_point_count == 0) {
-    return 2.8_sp * pa * s.sub.sublayer_blow_count(i);
-  }
-  return english ? qc / 1000.0_sp : qc;
-}
-
-// Cohesionless sublayer i (ksf / kPa), bottom end first, then the top:
+// Cohesionless sublayer i (ksf / kPa), bottom end first, then the top, with
+// qc = sublayer_cone_resistance at z_i = (i - 1) * length_increment (the node
+// position the driver leaves) with pa = 2.0885546 ksf / 100 kPa:
 //   S   = 22 sqrt(pa s'v); SI only: qc := 1.01 S when S > qc (kept for the top)
 //   Dr  = max(0.20001, 0.4 ln(qc / S))
 //   tau = 2.1 pa (Dr - 0.1)^1.7 (s'v / pa)^0.25 (z / L) tip loading material
@@ -39,7 +23,7 @@ double ngi_cone_resistance(const engine_state& s, int i, double pa) {
 // the top stress to 1.0E-8 after use.
 void ngi_cohesionless(engine_state& s, int i, double pa) {
   const bool english = s.run.unit_system == 1;
-  double qc = ngi_cone_resistance(s, i, pa);
+  double qc = sublayer_cone_resistance(s, i, cpt_sublayer_position(s, i), pa);
   const double z_over_l = s.sub.sublayer_top(i) / s.pile.pile_length;
   const double tip = s.pile.end_inner_diameter <= 1.0E-5_sp ? 1.6_sp : 1.0_sp;
   const double loading = s.run.load_type == 1 ? 1.0_sp : 1.3_sp;
