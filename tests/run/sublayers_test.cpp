@@ -26,6 +26,31 @@ void prepare_and_build(engine_state& s) {
   build_sublayers_and_stresses(s);
 }
 
+// Runs the analysis in a fresh folder on the input data file `pile_dat` and
+// the CPT data file `cpt_dat`, and expects it to stop with result code 1 and
+// the input error `message` right after the echo, before the plot header or
+// anything else of the analysis is written. Returns the report.
+std::string run_stopped_after_the_echo(const std::string& pile_dat, const std::string& cpt_dat,
+                                       const std::string& message) {
+  testing_support::in_temp_folder folder;
+  testing_support::write_file(
+      "names.dat", "V1\nfront-end\nsession\n0\npile.dat\nreport.out\nplot.dat\ncpt.dat\n");
+  testing_support::write_file("cpt.dat", cpt_dat);
+  testing_support::write_file("pile.dat", pile_dat);
+  auto s = make_fresh_state();
+  std::string console;
+  s->files.console.capture = &console;
+  int result = 0;
+  run_analysis(*s, result);
+  EXPECT_EQ(result, 1);
+  const std::string report = testing_support::read_file("report.out");
+  EXPECT_TRUE(report.ends_with(message)) << report;
+  EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+  EXPECT_TRUE(console.ends_with(message)) << console;
+  EXPECT_EQ(testing_support::read_file("plot.dat"), "");
+  return report;
+}
+
 // A uniform sand of 120 pcf from 0 to `bottom` ft, a 12 in pile of 10 ft.
 std::unique_ptr<engine_state> uniform_sand(double bottom, double length_increment = 1.0) {
   return profile_state(1, length_increment, 10.0, 12.0, {{0.0, bottom, 1.0, 120.0, 30.0, 0.0}});
@@ -151,39 +176,23 @@ TEST(PrepareSublayerGrid, RejectsAGridThatDoesNotCoverThePile) {
 // 500 segments: the run stops after the echo with the input error, before
 // the plot header or anything else of the analysis is written.
 TEST(PrepareSublayerGrid, APileOfMoreThan500NodesStopsTheRunAfterTheEcho) {
-  testing_support::in_temp_folder folder;
-  testing_support::write_file(
-      "names.dat", "V1\nfront-end\nsession\n0\npile.dat\nreport.out\nplot.dat\ncpt.dat\n");
-  testing_support::write_file("cpt.dat", "0 0\n");
-  testing_support::write_file("pile.dat",
-                              "501 nodes\nDESIGNER\nJOB\n"
-                              "1 50 2 1\n"
-                              "0 0 3 2 29000000 500 0\n"
-                              "0 0 0\n"
-                              "0 1 1 0 4 0 0\n"
-                              "0 0 0 1 0 0 0 0 0\n"
-                              "500.5 0\n"
-                              "0 1 0.8 120 30 0\n"
-                              "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
-                              "500.5 1 0.8 120 32 0\n"
-                              "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
-                              "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n");
-  auto s = make_fresh_state();
-  std::string console;
-  s->files.console.capture = &console;
-  int result = 0;
-  run_analysis(*s, result);
-  EXPECT_EQ(result, 1);
-  const std::string message =
+  const std::string report = run_stopped_after_the_echo(
+      "501 nodes\nDESIGNER\nJOB\n"
+      "1 50 2 1\n"
+      "0 0 3 2 29000000 500 0\n"
+      "0 0 0\n"
+      "0 1 1 0 4 0 0\n"
+      "0 0 0 1 0 0 0 0 0\n"
+      "500.5 0\n"
+      "0 1 0.8 120 30 0\n"
+      "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+      "500.5 1 0.8 120 32 0\n"
+      "9999000 0 0 15 0 -1 0 0 0 1 1 0 0 0\n"
+      "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n",
+      "0 0\n",
       "\r\n     INPUT ERROR: input data file pile.dat: the embedded pile length 500 ft needs 501 "
-      "nodes at the length increment 1 ft, more than the 500 the analysis holds\r\n";
-  const std::string report = testing_support::read_file("report.out");
-  ASSERT_GE(report.size(), message.size());
-  EXPECT_EQ(report.substr(report.size() - message.size()), message);
-  EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+      "nodes at the length increment 1 ft, more than the 500 the analysis holds\r\n");
   EXPECT_EQ(report.find("YOUR NUMBERS OF SEGMENT"), std::string::npos);
-  EXPECT_TRUE(console.ends_with(message)) << console;
-  EXPECT_EQ(testing_support::read_file("plot.dat"), "");
 }
 
 TEST(BuildSublayers, InterpolatesTheSoilColumnsAtMidDepth) {
@@ -445,49 +454,33 @@ TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
 // (FHWA is selected too) and no plasticity-index line, and the plot file
 // stays empty.
 TEST(CheckSublayers, CptClayWithoutRemoldedStrengthStopsTheRunBeforeAnyTable) {
-  testing_support::in_temp_folder folder;
-  testing_support::write_file(
-      "names.dat", "V1\nfront-end\nsession\n0\npile.dat\nreport.out\nplot.dat\ncpt.dat\n");
-  testing_support::write_file("cpt.dat", "1 3\n0 300\n7 1200\n20 15000\n");
-  testing_support::write_file("pile.dat",
-                              "CPT clay without remolded strength\nDESIGNER\nJOB\n"
-                              "2 4 6 1\n"
-                              "0 0 508 0 200000000 16 0\n"
-                              "0 0 0\n"
-                              "0 0.5 1 0 9 1 0\n"
-                              "1 0 0 0 0 1 1 1 1\n"
-                              "20 0\n"
-                              "0 2 0 7.5 0 0\n"
-                              "0 0 40 20 3 30 0 0 0 1 1 0 0 0\n"
-                              "5 2 0 7.5 0 0\n"
-                              "0 0 60 30 3 -1 0 0 0 1 1 0 0 0\n"
-                              "5 2 0 7.5 0 0\n"
-                              "0 0 55 0 1.5 -1 0 0 0 1 1 0 0 0\n"
-                              "7 2 0 7.5 0 0\n"
-                              "0 0 65 0 1.5 -1 0 0 0 1 1 0 0 0\n"
-                              "7 1 1.0 10 34 0\n"
-                              "0 0 0 25 0 -1 0 0 0 1 1 0 0 0\n"
-                              "20 1 1.0 10 36 0\n"
-                              "0 0 0 35 0 -1 0 0 0 1 1 0 0 0\n"
-                              "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n");
-  auto s = make_fresh_state();
-  std::string console;
-  s->files.console.capture = &console;
-  int result = 0;
-  run_analysis(*s, result);
-  EXPECT_EQ(result, 1);
-  const std::string message =
+  const std::string report = run_stopped_after_the_echo(
+      "CPT clay without remolded strength\nDESIGNER\nJOB\n"
+      "2 4 6 1\n"
+      "0 0 508 0 200000000 16 0\n"
+      "0 0 0\n"
+      "0 0.5 1 0 9 1 0\n"
+      "1 0 0 0 0 1 1 1 1\n"
+      "20 0\n"
+      "0 2 0 7.5 0 0\n"
+      "0 0 40 20 3 30 0 0 0 1 1 0 0 0\n"
+      "5 2 0 7.5 0 0\n"
+      "0 0 60 30 3 -1 0 0 0 1 1 0 0 0\n"
+      "5 2 0 7.5 0 0\n"
+      "0 0 55 0 1.5 -1 0 0 0 1 1 0 0 0\n"
+      "7 2 0 7.5 0 0\n"
+      "0 0 65 0 1.5 -1 0 0 0 1 1 0 0 0\n"
+      "7 1 1.0 10 34 0\n"
+      "0 0 0 25 0 -1 0 0 0 1 1 0 0 0\n"
+      "20 1 1.0 10 36 0\n"
+      "0 0 0 35 0 -1 0 0 0 1 1 0 0 0\n"
+      "0\n0 1.0\n0 0 0\n0 0\n0 0\n0\n0\n0\n",
+      "1 3\n0 300\n7 1200\n20 15000\n",
       "\r\n     INPUT ERROR: input data file pile.dat: the CPT methods need a remolded shear "
       "strength above 0 in clay and silt, and the sublayer from 5 to 5.5 m (soil rows 3 and 4) "
-      "gives 0 kPa\r\n";
-  const std::string report = testing_support::read_file("report.out");
-  ASSERT_GE(report.size(), message.size());
-  EXPECT_EQ(report.substr(report.size() - message.size()), message);
-  EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
+      "gives 0 kPa\r\n");
   EXPECT_EQ(report.find("METHOD  "), std::string::npos);
   EXPECT_EQ(report.find("NO DATA FOUND FOR PLASTIC INDEX"), std::string::npos);
-  EXPECT_TRUE(console.ends_with(message)) << console;
-  EXPECT_EQ(testing_support::read_file("plot.dat"), "");
 }
 
 TEST(CountPileNodes, PrintedNodesAreEveryKthAndTheLast) {
