@@ -268,12 +268,14 @@ const cpt_method cpt_methods[] = {
     {"UWA", compute_side_uwa, code::uwa},
 };
 
-// SI pile D 500 mm embedded 3 m in four sublayers of 1 m: sand, two clay
-// sublayers without a plasticity index, silt with PI 20.
+// SI pile D 500 mm embedded 3 m in four sublayers of 1 m: sand (whose
+// missing plasticity index writes nothing), two clay sublayers without a
+// plasticity index, silt with PI 20.
 std::unique_ptr<engine_state> mixed_profile(int load_type) {
   auto s = cpt_pile(4, 3.0, 500.0, 0.0);
   s->run.load_type = load_type;
   s->sub.sublayer_soil_type(1) = 1.0;
+  s->sub.sublayer_pi(1) = -1.0;
   s->sub.sublayer_qc(1) = 8000.0;
   s->sub.sublayer_friction_angle(1) = 32.0;
   const double types[] = {2.0, 2.0, 3.0};
