@@ -1,6 +1,7 @@
 #pragma once
 // The look-up of the cone resistance in the CPT table, and the cone
-// resistance of a sublayer that the end-bearing rules use.
+// resistance of a sublayer that the end-bearing rules and the NGI side rule
+// use.
 #include "engine/model/records.h"
 #include "engine/model/state.h"
 
