@@ -7,6 +7,7 @@
 
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
+#include "engine/model/pile_counts.h"
 #include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
 #include "engine/run/spt_correlation.h"
@@ -17,22 +18,10 @@ namespace {
 constexpr std::string_view segment_limit_layout =
     "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
 
-// Added to a quotient of lengths before it is truncated to a count.
-constexpr double round_tolerance = 1.0E-6_sp;
-
 // The SPT estimate starts every call above every cap of the chart, so that
 // a region of the chart without a value gives the cap itself until the first
 // estimate of the call.
 constexpr double spt_angle_before_first_estimate = 90.0_sp;
-
-// int(length / increment + round_tolerance), truncated towards zero; held
-// within the int range so that a runaway quotient counts as very many.
-int count_increments(double length, double increment) {
-  const double q = length / increment + round_tolerance;
-  if (!(q < 1.0E9_sp)) return 1000000000;
-  if (!(q > -1.0E9_sp)) return -1000000000;
-  return static_cast<int>(q);
-}
 
 bool english(const engine_state& s) { return s.run.unit_system == 1; }
 
@@ -339,10 +328,8 @@ void check_sublayers(engine_state& s) {
 // rows instead of overflowing.
 void count_pile_nodes(engine_state& s) {
   const int m = count_increments(s.pile.pile_length, s.pile.length_increment);
-  const long long k = s.run.print_interval;
   s.run.node_count = m + 1;
-  const long long c = (m + k) / k;
-  s.run.printed_node_count = static_cast<int>((c - 1) * k + 1 < m + 1 ? c + 1 : c);
+  s.run.printed_node_count = printed_row_count(m, s.run.print_interval);
 }
 
 }  // namespace korvu

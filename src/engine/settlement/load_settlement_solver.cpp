@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/format/layout_writer.h"
+#include "engine/model/pile_counts.h"
 #include "engine/model/sp.h"
 #include "engine/settlement/tz_curves.h"
 
@@ -278,10 +279,8 @@ double segment_midpoint_distance(const segment_geometry& g, int i) {
 }
 
 int settlement_segment_count(const engine_state& s) {
-  const int m = static_cast<int>(s.pile.pile_length / s.pile.length_increment + 1.0E-6_sp);
-  const int k = s.run.print_interval;
-  const int c = (m + k) / k;
-  return (c - 1) * k + 1 < m + 1 ? c + 1 : c;
+  return printed_row_count(count_increments(s.pile.pile_length, s.pile.length_increment),
+                           s.run.print_interval);
 }
 
 void solve_load_settlement(engine_state& s, int print_switch) {
