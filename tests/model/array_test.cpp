@@ -25,7 +25,8 @@ TEST(Array, IndexOutsideTheStorageIsAnInputError) {
     int index;
     bool ok;
   };
-  for (const Case c : {Case{0, false}, Case{1, true}, Case{5, true}, Case{6, false}, Case{-3, false}}) {
+  for (const Case c :
+       {Case{0, false}, Case{1, true}, Case{5, true}, Case{6, false}, Case{-3, false}}) {
     SCOPED_TRACE(c.index);
     if (c.ok) {
       EXPECT_NO_THROW(a(c.index));

@@ -1,4 +1,4 @@
-#include "free_reader.h"
+#include "engine/format/free_reader.h"
 
 #include <cerrno>
 #include <charconv>

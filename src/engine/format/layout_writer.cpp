@@ -1,4 +1,4 @@
-#include "layout_writer.h"
+#include "engine/format/layout_writer.h"
 
 #include <charconv>
 #include <cmath>

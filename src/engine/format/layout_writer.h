@@ -17,7 +17,7 @@
 #include <string_view>
 #include <variant>
 
-#include "output_stream.h"
+#include "engine/format/output_stream.h"
 
 namespace korvu {
 

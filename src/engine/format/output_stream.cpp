@@ -1,4 +1,4 @@
-#include "output_stream.h"
+#include "engine/format/output_stream.h"
 
 #include <string_view>
 

@@ -4,9 +4,9 @@
 // node i and node i+1), pile nodes (equal spacing from the pile top) and the
 // nine capacity methods. Each pass recomputes the elements up to the run's
 // counts; elements beyond them keep older values.
-#include "array.h"
-#include "methods.h"
-#include "records.h"
+#include "engine/model/array.h"
+#include "engine/model/methods.h"
+#include "engine/model/records.h"
 
 namespace korvu {
 
@@ -18,27 +18,27 @@ using node_real = array1<double, max_nodes>;
 using pair_real = array2<double, 2, max_sublayers, pair_end, int>;
 
 struct sublayer_arrays {
-  sublayer_real sublayer_top;              // ft / m
-  sublayer_real sublayer_bottom;           // ft / m
-  sublayer_real sublayer_thickness;        // ft / m (filled by the tip capacity)
-  sublayer_real sublayer_soil_type;        // code: 1 sand, 2 clay, 3 silt
-  sublayer_real sublayer_k;                // -; 0.8 where the interpolated value is 0
-  sublayer_real sublayer_unit_weight;      // pcf / kN/m3
-  sublayer_real sublayer_friction_angle;   // degrees
-  sublayer_real sublayer_nq;               // -
-  sublayer_real sublayer_max_friction;     // ksf / kPa; 9999999.0 = no limit
-  sublayer_real sublayer_max_bearing;      // ksf / kPa; 9999999.0 = no limit
-  sublayer_real sublayer_su;               // ksf / kPa
-  sublayer_real sublayer_su_remolded;      // ksf / kPa
-  sublayer_real sublayer_blow_count;       // - (or yield stress ratio)
-  sublayer_real sublayer_pi;               // %
-  sublayer_real sublayer_qc;               // psf / kPa; below 1.0E-5 = not given
-  sublayer_real sublayer_user_friction;    // ksf / kPa
-  sublayer_real sublayer_user_bearing;     // ksf / kPa
-  sublayer_real sublayer_lrfd_friction;    // -
-  sublayer_real sublayer_lrfd_bearing;     // -
-  sublayer_real adhesion_case_input;       // - (column 17 as FHWA adhesion case)
-  sublayer_real tip_reference_movement;    // in / m (column 17 as USACE tip movement)
+  sublayer_real sublayer_top;             // ft / m
+  sublayer_real sublayer_bottom;          // ft / m
+  sublayer_real sublayer_thickness;       // ft / m (filled by the tip capacity)
+  sublayer_real sublayer_soil_type;       // code: 1 sand, 2 clay, 3 silt
+  sublayer_real sublayer_k;               // -; 0.8 where the interpolated value is 0
+  sublayer_real sublayer_unit_weight;     // pcf / kN/m3
+  sublayer_real sublayer_friction_angle;  // degrees
+  sublayer_real sublayer_nq;              // -
+  sublayer_real sublayer_max_friction;    // ksf / kPa; 9999999.0 = no limit
+  sublayer_real sublayer_max_bearing;     // ksf / kPa; 9999999.0 = no limit
+  sublayer_real sublayer_su;              // ksf / kPa
+  sublayer_real sublayer_su_remolded;     // ksf / kPa
+  sublayer_real sublayer_blow_count;      // - (or yield stress ratio)
+  sublayer_real sublayer_pi;              // %
+  sublayer_real sublayer_qc;              // psf / kPa; below 1.0E-5 = not given
+  sublayer_real sublayer_user_friction;   // ksf / kPa
+  sublayer_real sublayer_user_bearing;    // ksf / kPa
+  sublayer_real sublayer_lrfd_friction;   // -
+  sublayer_real sublayer_lrfd_bearing;    // -
+  sublayer_real adhesion_case_input;      // - (column 17 as FHWA adhesion case)
+  sublayer_real tip_reference_movement;   // in / m (column 17 as USACE tip movement)
 };
 
 struct sublayer_pairs {
@@ -74,11 +74,15 @@ struct node_arrays {
 inline constexpr int max_friction_codes = 8;
 
 struct method_results {
-  // pair, sublayer, method_code 1..8 (code 3 is never written)
+  // Unit side friction at the ends of each sublayer, ksf / kPa
+  // (pair end, sublayer, method_code 1..8; code 3 is never written).
   array3<double, 2, max_sublayers, max_friction_codes, pair_end, int, code> method_friction_pairs;
-  array2<int, max_nodes, method_count, int, code> plug_state;  // 1 end bearing, 2 plug friction
+  // 1 end bearing, 2 plug friction governs (node, method_code).
+  array2<int, max_nodes, method_count, int, code> plug_state;
+  // Side resistance and unit side friction of each method (node, method flag).
   array2<double, max_nodes, method_count, int, flag> method_side_resistance;     // kips / kN
   array2<double, max_nodes, method_count, int, flag> method_node_unit_friction;  // ksf / kPa
+
   node_real user_tip_saved;    // kips / kN
   node_real user_side_saved;   // kips / kN
   node_real ultimate_fhwa;     // kips / kN

@@ -1,4 +1,4 @@
-#include "array.h"
+#include "engine/model/array.h"
 
 namespace korvu::detail {
 

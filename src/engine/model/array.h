@@ -8,9 +8,10 @@
 // methods (flag order, code order) cannot be mixed up: an array indexed by
 // method flag does not accept a method code.
 #include <string>
+#include <string_view>
 #include <type_traits>
 
-#include "input_error.h"
+#include "engine/model/input_error.h"
 
 namespace korvu {
 

@@ -11,10 +11,6 @@ struct input_error : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace korvu
-
-namespace korvu {
-
 // A run that stops early after writing its own message (the embedment checks,
 // the segment limit, a settlement iteration that does not settle):
 // run_analysis closes the report and plot files and returns result code 1.

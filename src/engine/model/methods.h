@@ -38,30 +38,48 @@ inline constexpr int method_count = 9;
 
 constexpr code code_of(flag f) {
   switch (f) {
-    case flag::fhwa: return code::fhwa;
-    case flag::usace: return code::usace;
-    case flag::lambda: return code::lambda;
-    case flag::api: return code::api;
-    case flag::user: return code::user;
-    case flag::ngi: return code::ngi;
-    case flag::icp_mtd: return code::icp_mtd;
-    case flag::fugro: return code::fugro;
-    case flag::uwa: return code::uwa;
+    case flag::fhwa:
+      return code::fhwa;
+    case flag::usace:
+      return code::usace;
+    case flag::lambda:
+      return code::lambda;
+    case flag::api:
+      return code::api;
+    case flag::user:
+      return code::user;
+    case flag::ngi:
+      return code::ngi;
+    case flag::icp_mtd:
+      return code::icp_mtd;
+    case flag::fugro:
+      return code::fugro;
+    case flag::uwa:
+      return code::uwa;
   }
   return code::fhwa;
 }
 
 constexpr flag flag_of(code c) {
   switch (c) {
-    case code::fhwa: return flag::fhwa;
-    case code::usace: return flag::usace;
-    case code::lambda: return flag::lambda;
-    case code::api: return flag::api;
-    case code::ngi: return flag::ngi;
-    case code::icp_mtd: return flag::icp_mtd;
-    case code::fugro: return flag::fugro;
-    case code::uwa: return flag::uwa;
-    case code::user: return flag::user;
+    case code::fhwa:
+      return flag::fhwa;
+    case code::usace:
+      return flag::usace;
+    case code::lambda:
+      return flag::lambda;
+    case code::api:
+      return flag::api;
+    case code::ngi:
+      return flag::ngi;
+    case code::icp_mtd:
+      return flag::icp_mtd;
+    case code::fugro:
+      return flag::fugro;
+    case code::uwa:
+      return flag::uwa;
+    case code::user:
+      return flag::user;
   }
   return flag::fhwa;
 }

@@ -1,4 +1,4 @@
-#include "records.h"
+#include "engine/model/records.h"
 
 namespace korvu {
 

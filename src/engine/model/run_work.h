@@ -2,14 +2,12 @@
 // Arrays and values that one routine of the run subsystem keeps for itself.
 // They live in the engine state (never in function-local statics), so a fresh
 // state really is fresh, and they persist between calls like every record.
-#include "array.h"
-#include "records.h"
+#include "engine/model/array.h"
+#include "engine/model/records.h"
 
 namespace korvu {
 
 struct run_work {
-  int reserved_;  // placeholder until the first routine keeps a value here
-
   // Pile values as the input data file gave them, kept for the input echo
   // and the derived pile values (the records hold converted forms).
   double total_length_as_read;    // ft / m: total pile length TL
@@ -28,8 +26,8 @@ struct run_work {
   array1<int, 8> date_values;      // year, month, day, UTC offset (min), hour, min, s, ms
   // The sublayer builder's values that carry from sublayer to sublayer and
   // from pass 1 to pass 2; both start anew once per call.
-  double limit_depth;         // ft / m: depth below which the stress is held constant
-  double spt_working_angle;   // degrees: last friction angle estimated from a blow count
+  double limit_depth;        // ft / m: depth below which the stress is held constant
+  double spt_working_angle;  // degrees: last friction angle estimated from a blow count
 };
 
 }  // namespace korvu

@@ -2,8 +2,8 @@
 // Arrays and values that one routine of the settlement subsystem keeps for itself.
 // They live in the engine state (never in function-local statics), so a fresh
 // state really is fresh, and they persist between calls like every record.
-#include "array.h"
-#include "records.h"
+#include "engine/model/array.h"
+#include "engine/model/records.h"
 
 namespace korvu {
 

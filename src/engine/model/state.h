@@ -8,11 +8,11 @@
 #include <type_traits>
 
 #include "engine/format/output_stream.h"
-#include "analysis_arrays.h"
-#include "capacity_work.h"
-#include "records.h"
-#include "run_work.h"
-#include "settlement_work.h"
+#include "engine/model/analysis_arrays.h"
+#include "engine/model/capacity_work.h"
+#include "engine/model/records.h"
+#include "engine/model/run_work.h"
+#include "engine/model/settlement_work.h"
 
 namespace korvu {
 
