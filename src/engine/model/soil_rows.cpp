@@ -5,16 +5,16 @@
 #include "engine/model/sp.h"
 
 namespace korvu {
-namespace {
 
-// A depth as the input gives it (0.005, not 0.01).
-std::string show_depth(double value) {
+std::string show_length(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
 
-}  // namespace
+const char* length_unit_text(const engine_state& s) {
+  return s.run.unit_system == 1 ? " ft" : " m";
+}
 
 int soil_row_above(const soil_table& t, int from, double top) {
   int r = from;
@@ -24,10 +24,9 @@ int soil_row_above(const soil_table& t, int from, double top) {
 
 std::string sublayer_in_soil_rows(const engine_state& s, int i) {
   const int r = soil_row_above(s.soil, 1, s.sub.sublayer_top(i));
-  const char* unit = s.run.unit_system == 1 ? " ft" : " m";
-  return "the sublayer from " + show_depth(s.sub.sublayer_top(i)) + " to " +
-         show_depth(s.sub.sublayer_bottom(i)) + unit + " (soil rows " + std::to_string(r) +
-         " and " + std::to_string(r + 1) + ")";
+  return "the sublayer from " + show_length(s.sub.sublayer_top(i)) + " to " +
+         show_length(s.sub.sublayer_bottom(i)) + length_unit_text(s) + " (soil rows " +
+         std::to_string(r) + " and " + std::to_string(r + 1) + ")";
 }
 
 }  // namespace korvu

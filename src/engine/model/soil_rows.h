@@ -1,6 +1,7 @@
 #pragma once
 // Where a sublayer lies in the soil table: the two soil rows it is
-// interpolated from, and the words the input checks use to name it.
+// interpolated from, and the words the input checks use to name it and the
+// lengths they quote.
 #include <string>
 
 #include "engine/model/state.h"
@@ -19,5 +20,12 @@ int soil_row_above(const soil_table& t, int from, double top);
 // depths (ft / m as the run's unit system) and the soil rows it is
 // interpolated from.
 std::string sublayer_in_soil_rows(const engine_state& s, int i);
+
+// A length (ft / m) as a message quotes it: as the input gives it, to six
+// significant digits (0.005, not 0.01).
+std::string show_length(double value);
+
+// " ft" or " m", the unit that follows a length in a message.
+const char* length_unit_text(const engine_state& s);
 
 }  // namespace korvu

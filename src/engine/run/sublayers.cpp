@@ -1,7 +1,6 @@
 #include "engine/run/sublayers.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -29,15 +28,6 @@ bool english(const engine_state& s) { return s.run.unit_system == 1; }
 double outer_diameter_length(const engine_state& s) {
   return english(s) ? s.pile.outer_diameter / 12.0_sp : s.pile.outer_diameter / 1000.0_sp;
 }
-
-// A length of a message, as the input gives it (0.005, not 0.01).
-std::string show(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
-std::string length_unit(const engine_state& s) { return english(s) ? " ft" : " m"; }
 
 [[noreturn]] void reject(const engine_state& s, const std::string& what) {
   throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) + ": " +
@@ -126,27 +116,22 @@ std::string why_tz_method_does_not_run(const engine_state& s) {
   return "";
 }
 
-}  // namespace
-
-int sublayer_at_node(const engine_state& s, int k) {
-  return k > s.run.sublayer_count ? s.run.sublayer_count : k;
-}
-
-// ns = int(soil_profile_bottom / length_increment + 1.0E-6); soil depths
-// snapped to dz = length_increment: d = soil_depth(i) - soil_depth(i-1),
-// d < dz/2 -> soil_depth(i-1); dz/2 <= d < dz -> soil_depth(i-1) + dz.
-// depth_increment = length_increment * cos(batter_angle) [ft / m].
-bool prepare_sublayer_grid(engine_state& s) {
+// A call must not depend on the results of the call before it: two
+// ultimate-capacity arrays and the friction pairs of the methods start at 0.
+void clear_earlier_results(engine_state& s) {
   for (int k = 1; k <= max_nodes; ++k) {
     s.methods.ultimate_lambda(k) = 0.0_sp;
     s.methods.ultimate_usace(k) = 0.0_sp;
   }
-  // A call must not depend on the friction pairs of the call before it.
   s.methods.method_friction_pairs = {};
+}
 
+// Soil depths snapped to dz = length_increment, d = soil_depth(i) - soil_depth(i-1):
+//   d < dz / 2        -> soil_depth(i) = soil_depth(i-1)
+//   dz / 2 <= d < dz  -> soil_depth(i) = soil_depth(i-1) + dz      [ft / m]
+void snap_soil_depths(engine_state& s) {
   soil_table& soil = s.soil;
   const double dz = s.pile.length_increment;
-  const int ns = count_increments(soil.soil_profile_bottom, dz);
   for (int i = 2; i <= soil.soil_row_count; ++i) {
     const double d = soil.soil_depth(i) - soil.soil_depth(i - 1);
     if (d < dz / 2.0_sp) {
@@ -155,91 +140,102 @@ bool prepare_sublayer_grid(engine_state& s) {
       soil.soil_depth(i) = soil.soil_depth(i - 1) + dz;
     }
   }
+}
 
-  if (ns > max_sublayers) {
-    write_layout(s.files.console, segment_limit_layout, {ns});
-    write_layout(s.files.report, segment_limit_layout, {ns});
-    return false;
-  }
-
-  s.run.depth_increment = dz * std::cos(s.pile.batter_angle);
-  s.run_own.limit_depth = 0.0_sp;
-  s.run_own.spt_working_angle = spt_angle_before_first_estimate;
-  s.run.analysis_pass = 1;
-
-  // Every sublayer top must lie above the last soil row, so that two rows
-  // bracket it: a sublayer that starts on the last row or below it lies
-  // where the soil is not given.
+// Every sublayer top, the last at (ns - 1) * depth_increment, must lie above
+// the last soil row, so that two rows bracket it: a sublayer that starts on
+// the last row or below it lies where the soil is not given.
+void require_soil_rows_below_last_top(const engine_state& s, int ns) {
+  const soil_table& soil = s.soil;
   const double last_top = (ns - 1) * s.run.depth_increment;
   const double last_row_depth =
       soil.soil_row_count >= 1 ? soil.soil_depth(soil.soil_row_count) : 0.0_sp;
   if (soil.soil_row_count < 2 || !(last_row_depth - last_top > round_tolerance)) {
     reject(s,
            "the soil rows must reach the deepest soil profile depth (the last soil row lies at " +
-               show(last_row_depth) + length_unit(s) + ", the deepest soil profile depth at " +
-               show(soil.soil_profile_bottom) + length_unit(s) + ")");
+               show_length(last_row_depth) + length_unit_text(s) +
+               ", the deepest soil profile depth at " + show_length(soil.soil_profile_bottom) +
+               length_unit_text(s) + ")");
   }
+}
 
-  // Every node, and the tip window 1.5 outer diameters below the deepest
-  // one, must lie on the sublayer grid.
+// Every node, and the tip window 1.5 outer diameters below the deepest one,
+// must lie on the grid of ns sublayers:
+//   needed = (nodes - 1) * depth_increment + 1.5 * outer diameter  [ft / m]
+void require_grid_below_pile_tip(const engine_state& s, int ns) {
+  const double dz = s.pile.length_increment;
   const int nodes = count_increments(s.pile.pile_length, dz) + 1;
   if (nodes > max_nodes) {
-    reject(s, "the embedded pile length " + show(s.pile.pile_length) + length_unit(s) + " needs " +
-                  std::to_string(nodes) + " nodes at the length increment " + show(dz) +
-                  length_unit(s) + ", more than the 500 the analysis holds");
+    reject(s, "the embedded pile length " + show_length(s.pile.pile_length) + length_unit_text(s) +
+                  " needs " + std::to_string(nodes) + " nodes at the length increment " +
+                  show_length(dz) + length_unit_text(s) + ", more than the 500 the analysis holds");
   }
   const double needed = (nodes - 1) * s.run.depth_increment + 1.5_sp * outer_diameter_length(s);
-  if (needed - ns * s.run.depth_increment > round_tolerance) {
-    const int needed_sublayers =
-        static_cast<int>(std::ceil(needed / s.run.depth_increment - round_tolerance));
-    if (needed_sublayers > max_sublayers) {
-      reject(s, "the pile needs " + std::to_string(needed_sublayers) +
-                    " sublayers of the length increment " + show(dz) + length_unit(s) +
-                    " to reach 1.5 pile diameters below its tip, more than the 500 the " +
-                    "analysis holds");
-    }
-    reject(s, "the deepest soil profile depth " + show(soil.soil_profile_bottom) + length_unit(s) +
-                  " does not reach 1.5 pile diameters below the pile tip: the soil rows and the " +
-                  "deepest soil profile depth must reach at least " + show(needed_sublayers * dz) +
-                  length_unit(s));
+  if (!(needed - ns * s.run.depth_increment > round_tolerance)) return;
+  const int needed_sublayers =
+      static_cast<int>(std::ceil(needed / s.run.depth_increment - round_tolerance));
+  if (needed_sublayers > max_sublayers) {
+    reject(s, "the pile needs " + std::to_string(needed_sublayers) +
+                  " sublayers of the length increment " + show_length(dz) + length_unit_text(s) +
+                  " to reach 1.5 pile diameters below its tip, more than the 500 the " +
+                  "analysis holds");
   }
-  return true;
+  reject(s, "the deepest soil profile depth " + show_length(s.soil.soil_profile_bottom) +
+                length_unit_text(s) +
+                " does not reach 1.5 pile diameters below the pile tip: the soil rows and the " +
+                "deepest soil profile depth must reach at least " +
+                show_length(needed_sublayers * dz) + length_unit_text(s));
+}
+
+// Sublayer i from the ground surface, i = 1 .. ns:
+//   sublayer_top(i) = (i - 1) * depth_increment, sublayer_bottom(i) = top + depth_increment
+// (the top accumulated sublayer by sublayer), its values from the soil rows
+// that bracket its top.
+void build_sublayers(engine_state& s, int ns) {
+  const double dinc = s.run.depth_increment;
+  double t = 0.0_sp;
+  int r = 1;
+  for (int i = 1; i <= ns; ++i) {
+    s.sub.sublayer_top(i) = t;
+    s.sub.sublayer_bottom(i) = t + dinc;
+    r = soil_row_above(s.soil, r, t);
+    fill_sublayer(s, i, r, t);
+    t = t + dinc;
+  }
+}
+
+// Strengths the soil rows leave out, from what sublayer i does give:
+//   friction angle from the blow count, at the stress in psi
+//     stress(2, i) * 1000 / 144 (English, ksf) or stress(2, i) / 6.8948 (SI, kPa);
+//   sublayer_su = qc / 15, qc in ksf (sublayer_qc / 1000) or kPa.
+void estimate_missing_strengths(engine_state& s, int i, double bottom_stress) {
+  sublayer_arrays& sub = s.sub;
+  const double stress_psi =
+      english(s) ? bottom_stress * 1000.0_sp / 144.0_sp : bottom_stress / 6.8948_sp;
+  if (sub.sublayer_friction_angle(i) < 1.0E-10_sp && sub.sublayer_blow_count(i) > 0.0_sp) {
+    friction_angle_from_spt(s.run_own.spt_working_angle, sub.sublayer_blow_count(i), stress_psi);
+    sub.sublayer_friction_angle(i) = s.run_own.spt_working_angle;
+  }
+  if (sub.sublayer_su(i) < 1.0E-10_sp) {
+    const double qc = english(s) ? sub.sublayer_qc(i) / 1000.0_sp : sub.sublayer_qc(i);
+    sub.sublayer_su(i) = qc / 15.0_sp;
+  }
 }
 
 // Per sublayer i (English stresses in ksf from pcf x ft / 1000; SI in kPa):
 //   effective_stress_pair(2, i) = effective_stress_pair(1, i)
 //                                 + (sublayer_bottom(i) - sublayer_top(i)) *
 //                                 sublayer_unit_weight(i)
-//   stress for the SPT estimate [psi] = stress(2, i) * 1000 / 144 (English), / 6.8948 (SI)
-//   sublayer_su = qc / 15 where missing, qc in ksf (sublayer_qc / 1000) or kPa
-//   critical depth (option 1): sublayer_bottom of the first sublayer from 2 on with
-//     stress(2, i) > 3.5 ksf / 167.58 kPa
-//   limited_stress_pair(2, i) = stress(2, i) above Zc, else the stress at Zc
-//     (Zc = limit_depth for option <= 0, critical_depth otherwise; unlimited
-//     when option 1 finds no such sublayer).
-void build_sublayers_and_stresses(engine_state& s) {
-  const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
-  const double dinc = s.run.depth_increment;
-  sublayer_arrays& sub = s.sub;
+//   effective_stress_pair(1, i + 1) = effective_stress_pair(2, i)
+// then the missing strengths, and from sublayer 2 on the critical depth
+// (option 1: sublayer_bottom of the first sublayer with stress(2, i) >
+// 3.5 ksf / 167.58 kPa) and the limit depth.
+void build_effective_stresses(engine_state& s, int ns) {
+  const sublayer_arrays& sub = s.sub;
   sublayer_pairs& pairs = s.pairs;
-
-  double t = 0.0_sp;
-  int r = 1;
-  for (int i = 1; i <= ns; ++i) {
-    sub.sublayer_top(i) = t;
-    sub.sublayer_bottom(i) = t + dinc;
-    r = soil_row_above(s.soil, r, t);
-    fill_sublayer(s, i, r, t);
-    t = t + dinc;
-  }
-
-  s.run.sublayer_count = ns;
-  s.run.node_count = count_increments(s.pile.pile_length, s.pile.length_increment) + 1;
-  if (s.run.critical_depth_option == 1) s.run.critical_depth = 0.0_sp;
-
   const double critical_stress = english(s) ? 3.5_sp : 167.58_sp;
+  if (ns >= 1) pairs.effective_stress_pair(pair_top, 1) = 0.0_sp;
   for (int i = 1; i <= ns; ++i) {
-    if (i == 1) pairs.effective_stress_pair(pair_top, 1) = 0.0_sp;
     const double added =
         (sub.sublayer_bottom(i) - sub.sublayer_top(i)) * sub.sublayer_unit_weight(i);
     pairs.effective_stress_pair(pair_bottom, i) =
@@ -247,16 +243,7 @@ void build_sublayers_and_stresses(engine_state& s) {
     const double bottom_stress = pairs.effective_stress_pair(pair_bottom, i);
     if (i < ns) pairs.effective_stress_pair(pair_top, i + 1) = bottom_stress;
 
-    const double stress_psi =
-        english(s) ? bottom_stress * 1000.0_sp / 144.0_sp : bottom_stress / 6.8948_sp;
-    if (sub.sublayer_friction_angle(i) < 1.0E-10_sp && sub.sublayer_blow_count(i) > 0.0_sp) {
-      friction_angle_from_spt(s.run_own.spt_working_angle, sub.sublayer_blow_count(i), stress_psi);
-      sub.sublayer_friction_angle(i) = s.run_own.spt_working_angle;
-    }
-    if (sub.sublayer_su(i) < 1.0E-10_sp) {
-      const double qc = english(s) ? sub.sublayer_qc(i) / 1000.0_sp : sub.sublayer_qc(i);
-      sub.sublayer_su(i) = qc / 15.0_sp;
-    }
+    estimate_missing_strengths(s, i, bottom_stress);
     if (i >= 2) {
       if (s.run.critical_depth_option == 1 && bottom_stress > critical_stress &&
           s.run.critical_depth < 1.0E-5_sp) {
@@ -265,8 +252,15 @@ void build_sublayers_and_stresses(engine_state& s) {
       update_limit_depth(s, i);
     }
   }
+}
 
-  // Option 1 without a sublayer over the threshold: nothing to limit.
+// limited_stress_pair(2, i) = effective_stress_pair(2, i) above Zc, else the
+// stress at Zc [ksf / kPa]; Zc = limit_depth for option <= 0, critical_depth
+// otherwise; unlimited when option 1 found no critical depth.
+// limited_stress_pair(1, i) = limited_stress_pair(2, i - 1), 0 at the surface.
+void build_limited_stresses(engine_state& s, int ns) {
+  const sublayer_arrays& sub = s.sub;
+  sublayer_pairs& pairs = s.pairs;
   const bool unlimited = s.run.critical_depth_option == 1 && s.run.critical_depth < 1.0E-5_sp;
   if (ns >= 1) {
     pairs.limited_stress_pair(pair_top, 1) = 0.0_sp;
@@ -285,6 +279,45 @@ void build_sublayers_and_stresses(engine_state& s) {
     }
     pairs.limited_stress_pair(pair_top, i) = pairs.limited_stress_pair(pair_bottom, i - 1);
   }
+}
+
+}  // namespace
+
+int sublayer_at_node(const engine_state& s, int k) {
+  return k > s.run.sublayer_count ? s.run.sublayer_count : k;
+}
+
+// ns = int(soil_profile_bottom / length_increment + 1.0E-6) sublayers;
+// depth_increment = length_increment * cos(batter_angle) [ft / m].
+bool prepare_sublayer_grid(engine_state& s) {
+  clear_earlier_results(s);
+  snap_soil_depths(s);
+  const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
+  if (ns > max_sublayers) {
+    write_layout(s.files.console, segment_limit_layout, {ns});
+    write_layout(s.files.report, segment_limit_layout, {ns});
+    return false;
+  }
+
+  s.run.depth_increment = s.pile.length_increment * std::cos(s.pile.batter_angle);
+  s.run_own.limit_depth = 0.0_sp;
+  s.run_own.spt_working_angle = spt_angle_before_first_estimate;
+  s.run.analysis_pass = 1;
+
+  require_soil_rows_below_last_top(s, ns);
+  require_grid_below_pile_tip(s, ns);
+  return true;
+}
+
+// ns sublayers as prepare_sublayer_grid counted them; node_count pile nodes.
+void build_sublayers_and_stresses(engine_state& s) {
+  const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
+  build_sublayers(s, ns);
+  s.run.sublayer_count = ns;
+  s.run.node_count = count_increments(s.pile.pile_length, s.pile.length_increment) + 1;
+  if (s.run.critical_depth_option == 1) s.run.critical_depth = 0.0_sp;
+  build_effective_stresses(s, ns);
+  build_limited_stresses(s, ns);
 }
 
 bool user_values_present(const engine_state& s) {
