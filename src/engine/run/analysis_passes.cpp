@@ -2,7 +2,6 @@
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/cpt_clay_rule.h"
-#include "engine/model/sp.h"
 #include "engine/run/capacity_tables.h"
 #include "engine/run/load_transfer_handover.h"
 #include "engine/run/sublayers.h"
@@ -100,6 +99,57 @@ void run_pass_2_method(engine_state& s, const analysis_routines& r, flag method,
   if (selected(s, method)) print_capacity_table(s, method);
 }
 
+// The tips of codes 1 to 3 at the top of every pass, which the node counts
+// and the side methods of the pass build on.
+void compute_first_tips(engine_state& s, const analysis_routines& r) {
+  tip_for(s, r, code::fhwa);
+  tip_for(s, r, code::usace);
+  tip_for(s, r, code::lambda);
+}
+
+// The user-specified method, once per call in the first pass whose
+// sublayers carry user values; its tip only for tension loading.
+void run_user_method(engine_state& s, const analysis_routines& r) {
+  r.compute_user_load_transfer(s);
+  if (s.run.load_type == 1) tip_for(s, r, code::user);
+  reset_node_depth(s);
+  combine_user(s);
+  store_tz_values(s, flag::user);
+  if (selected(s, flag::user)) print_capacity_table(s, flag::user);
+}
+
+// Pass 1: FHWA, USACE and Revised Lambda, each side resistance followed by
+// its tip; then one combination, the stores and the tables of the three.
+void run_pass_1_methods(engine_state& s, const analysis_routines& r) {
+  r.compute_side_fhwa(s);
+  tip_for(s, r, code::fhwa);
+  reset_node_depth(s);
+  r.compute_side_usace(s);
+  tip_for(s, r, code::usace);
+  reset_node_depth(s);
+  r.compute_side_lambda(s);
+  tip_for(s, r, code::lambda);
+  combine_codes_1_to_3(s);
+  reset_node_depth(s);
+  for (flag f : {flag::fhwa, flag::usace, flag::lambda}) store_tz_values(s, f);
+  for (flag f : {flag::fhwa, flag::usace, flag::lambda}) {
+    if (selected(s, f)) print_capacity_table(s, f);
+  }
+}
+
+// Pass 2: API RP 2A and, when switched on, the CPT methods; then the
+// hand-over to the load-transfer analysis and the settlement analysis.
+void run_pass_2_methods(engine_state& s, const analysis_routines& r) {
+  combine_codes_1_to_3(s);
+  run_pass_2_method(s, r, flag::api, r.compute_side_api);
+  if (s.run.cpt_methods_enabled == 1) {
+    for (const cpt_method& m : cpt_methods) run_pass_2_method(s, r, m.method, r.*m.side);
+  }
+  hand_over_tz_method(s);
+  r.compute_load_settlement(s);
+  if (s.transfer.tz_print_count > 0) r.print_verification_tz_curves(s);
+}
+
 }  // namespace
 
 const analysis_routines& engine_routines() { return the_engine_routines; }
@@ -115,47 +165,19 @@ void run_analysis_passes(engine_state& s, const analysis_routines& r) {
       check_sublayers(s);
       check_cpt_sublayers(s);
     }
-    tip_for(s, r, code::fhwa);
-    tip_for(s, r, code::usace);
-    tip_for(s, r, code::lambda);
+    compute_first_tips(s, r);
     count_pile_nodes(s);
     reset_node_depth(s);
     if (pass_1) write_plot_header(s);
 
     if (!user_method_done && user_values_present(s)) {
-      r.compute_user_load_transfer(s);
-      if (s.run.load_type == 1) tip_for(s, r, code::user);
-      reset_node_depth(s);
-      combine_user(s);
-      store_tz_values(s, flag::user);
-      if (selected(s, flag::user)) print_capacity_table(s, flag::user);
+      run_user_method(s, r);
       user_method_done = true;
     }
-
     if (pass_1) {
-      r.compute_side_fhwa(s);
-      tip_for(s, r, code::fhwa);
-      reset_node_depth(s);
-      r.compute_side_usace(s);
-      tip_for(s, r, code::usace);
-      reset_node_depth(s);
-      r.compute_side_lambda(s);
-      tip_for(s, r, code::lambda);
-      combine_codes_1_to_3(s);
-      reset_node_depth(s);
-      for (flag f : {flag::fhwa, flag::usace, flag::lambda}) store_tz_values(s, f);
-      for (flag f : {flag::fhwa, flag::usace, flag::lambda}) {
-        if (selected(s, f)) print_capacity_table(s, f);
-      }
+      run_pass_1_methods(s, r);
     } else {
-      combine_codes_1_to_3(s);
-      run_pass_2_method(s, r, flag::api, r.compute_side_api);
-      if (s.run.cpt_methods_enabled == 1) {
-        for (const cpt_method& m : cpt_methods) run_pass_2_method(s, r, m.method, r.*m.side);
-      }
-      hand_over_tz_method(s);
-      r.compute_load_settlement(s);
-      if (s.transfer.tz_print_count > 0) r.print_verification_tz_curves(s);
+      run_pass_2_methods(s, r);
     }
   }
 }
