@@ -184,17 +184,15 @@ void read_method_flags(engine_state& s, input_file& in) {
                 &f(flag::ngi), &f(flag::icp_mtd), &f(flag::fugro), &f(flag::uwa)});
 }
 
-// Soil row i: R10 (depth, columns 1 to 5) and R11 (columns 6 to 19), then
-//   sand row (column 1 = 1.0): column 10 = column 9 (the blow count), column 9 = 0;
-//   water table: the first row with a unit weight below 75 pcf / 12 kN/m3;
-//   English: columns 6 to 9 / 1000 (psf to ksf); SI: column 18 / 1000 (mm to m);
-//   column 6 or 7 below 1.0E-10: 9999999.0 (no limit) and the row's flag set.
-void read_soil_row(engine_state& s, input_file& in, int i) {
-  soil_table& t = s.soil;
-  auto col = [&t, i](int c) -> double* { return &t.soil_props(i, static_cast<soil_column>(c)); };
-  t.no_friction_limit_flag(i) = 0;
-  t.no_bearing_limit_flag(i) = 0;
+// Column c of soil row i, as a read target.
+double* soil_column_of(soil_table& t, int i, int c) {
+  return &t.soil_props(i, static_cast<soil_column>(c));
+}
 
+// R10: depth and columns 1 to 5. The soil type must be known and the table
+// must start at the ground surface.
+void read_soil_row_start(soil_table& t, input_file& in, int i) {
+  auto col = [&t, i](int c) { return soil_column_of(t, i, c); };
   in.read_list({&t.soil_depth(i), col(1), col(2), col(3), col(4), col(5)});
   const double type = *col(soil_type_code);
   if (type != 1.0_sp && type != 2.0_sp && type != 3.0_sp) {
@@ -206,34 +204,61 @@ void read_soil_row(engine_state& s, input_file& in, int i) {
         "depth " + show(t.soil_depth(1)) +
         " of the first soil row lies below the ground surface: the soil table starts at depth 0");
   }
+}
+
+// The water table: the first row with a unit weight below 75 pcf / 12 kN/m3.
+void note_water_table(engine_state& s, int i) {
+  if (!(s.run.water_table_depth >= 99999.0_sp)) return;  // found in an earlier row
+  const double threshold = s.run.unit_system == 1 ? 75.0_sp : 12.0_sp;
+  if (s.soil.soil_props(i, soil_unit_weight) < threshold) {
+    s.run.water_table_depth = s.soil.soil_depth(i);
+  }
+}
+
+// English: columns 6 to 9 / 1000 (psf to ksf); SI: column 18 / 1000 (mm to m).
+void convert_soil_row_units(engine_state& s, int i) {
+  soil_table& t = s.soil;
+  if (s.run.unit_system == 1) {
+    for (int c = soil_max_friction; c <= soil_su_remolded; ++c) {
+      *soil_column_of(t, i, c) = *soil_column_of(t, i, c) / 1000.0_sp;
+    }
+  } else {
+    t.soil_props(i, soil_tz_peak_movement) = t.soil_props(i, soil_tz_peak_movement) / 1000.0_sp;
+  }
+}
+
+// A maximum unit friction or end bearing below 1.0E-10 means no limit:
+// 9999999.0, with the row's flag set for the footnote of the echo.
+void mark_missing_limits(soil_table& t, int i) {
+  if (t.soil_props(i, soil_max_friction) < 1.0E-10_sp) {
+    t.no_friction_limit_flag(i) = 1;
+    t.soil_props(i, soil_max_friction) = 9999999.0_sp;
+  }
+  if (t.soil_props(i, soil_max_bearing) < 1.0E-10_sp) {
+    t.no_bearing_limit_flag(i) = 1;
+    t.soil_props(i, soil_max_bearing) = 9999999.0_sp;
+  }
+}
+
+// Soil row i: R10 (depth, columns 1 to 5) and R11 (columns 6 to 19). A sand
+// row (column 1 = 1.0) gives its blow count in column 9: it moves to column
+// 10 and column 9 becomes 0. Then the water table, the units and the limits.
+void read_soil_row(engine_state& s, input_file& in, int i) {
+  soil_table& t = s.soil;
+  auto col = [&t, i](int c) { return soil_column_of(t, i, c); };
+  t.no_friction_limit_flag(i) = 0;
+  t.no_bearing_limit_flag(i) = 0;
+
+  read_soil_row_start(t, in, i);
   in.read_list({col(6), col(7), col(8), col(9), col(10), col(11), col(12), col(13), col(14),
                 col(15), col(16), col(17), col(18), col(19)});
-
-  if (type == 1.0_sp) {
+  if (*col(soil_type_code) == 1.0_sp) {
     *col(soil_blow_count) = *col(soil_su_remolded);
     *col(soil_su_remolded) = 0.0_sp;
   }
-
-  const bool english = s.run.unit_system == 1;
-  if (s.run.water_table_depth >= 99999.0_sp) {
-    const double threshold = english ? 75.0_sp : 12.0_sp;
-    if (*col(soil_unit_weight) < threshold) s.run.water_table_depth = t.soil_depth(i);
-  }
-
-  if (english) {
-    for (int c = soil_max_friction; c <= soil_su_remolded; ++c) *col(c) = *col(c) / 1000.0_sp;
-  } else {
-    *col(soil_tz_peak_movement) = *col(soil_tz_peak_movement) / 1000.0_sp;
-  }
-
-  if (*col(soil_max_friction) < 1.0E-10_sp) {
-    t.no_friction_limit_flag(i) = 1;
-    *col(soil_max_friction) = 9999999.0_sp;
-  }
-  if (*col(soil_max_bearing) < 1.0E-10_sp) {
-    t.no_bearing_limit_flag(i) = 1;
-    *col(soil_max_bearing) = 9999999.0_sp;
-  }
+  note_water_table(s, i);
+  convert_soil_row_units(s, i);
+  mark_missing_limits(t, i);
 }
 
 // R12: the verification depths; without the flag the run has none.
