@@ -70,8 +70,6 @@ double blend_20_to_40(double b, double c, double s) {
 }
 double blend_45_to_40(double c, double s) { return c + (40.0_sp - s) * (45.0_sp - c) / 20.0_sp; }
 
-}  // namespace
-
 // Chart value phi_c (degrees), with a = a(N), b = b(N), c = c(N), s in psi:
 //   s <= 20:       0 < N < 6:   a - (s / 20) * (a - 30)
 //                  6 <= N < 20: a - (a - b) * s / 20
@@ -83,54 +81,48 @@ double blend_45_to_40(double c, double s) { return c + (40.0_sp - s) * (45.0_sp 
 //                  10 <= N <= 55: blend_20_to_40;  55 < N < 90: blend_45_to_40
 //                  N = 90: no value;  N > 90: 50
 //   s >= 40:       10 < N < 90: c;  otherwise no value
-// Cap: C0 for s <= 0, C0 + s * (C40 - C0) / 40 for 0 < s < 40, C40 for s >= 40.
-// angle := min(phi_c, cap), phi_c being the angle passed in where there is no value.
-void friction_angle_from_spt(double& angle, double blow_count, double stress_psi) {
-  const double n = blow_count;
-  const double s = stress_psi;
+// `no_value` is returned where the chart gives none.
+double chart_angle(double n, double s, double no_value) {
   auto a = [n] { return read_curve(curve_0_psi, n); };
   auto b = [n] { return read_curve(curve_20_psi, n); };
   auto c = [n] { return read_curve(curve_40_psi, n); };
-
-  double chart = angle;
   if (s <= 20.0_sp) {
-    if (n < 6.0_sp) {
-      chart = a() - (s / 20.0_sp) * (a() - 30.0_sp);
-    } else if (n < 20.0_sp) {
-      chart = a() - (a() - b()) * s / 20.0_sp;
-    } else if (n < 55.0_sp) {
-      chart = b() + (20.0_sp - s) * (45.0_sp - b()) / 20.0_sp;
-    } else if (n == 55.0_sp) {
-      chart = blend_20_to_40(b(), c(), s);
-    } else if (n < 90.0_sp) {
-      chart = blend_45_to_40(c(), s);
-    } else {
-      chart = 50.0_sp;
-    }
-  } else if (s < 40.0_sp) {
-    if (n <= 6.0_sp) {
-      chart = 30.0_sp;
-    } else if (n < 10.0_sp) {
-      chart = 30.0_sp + 0.5_sp * (n - 6.0_sp);
-    } else if (n <= 55.0_sp) {
-      chart = blend_20_to_40(b(), c(), s);
-    } else if (n < 90.0_sp) {
-      chart = blend_45_to_40(c(), s);
-    } else if (n > 90.0_sp) {
-      chart = 50.0_sp;
-    }
-  } else if (n > 10.0_sp && n < 90.0_sp) {
-    chart = c();
+    if (n < 6.0_sp) return a() - (s / 20.0_sp) * (a() - 30.0_sp);
+    if (n < 20.0_sp) return a() - (a() - b()) * s / 20.0_sp;
+    if (n < 55.0_sp) return b() + (20.0_sp - s) * (45.0_sp - b()) / 20.0_sp;
+    if (n == 55.0_sp) return blend_20_to_40(b(), c(), s);
+    if (n < 90.0_sp) return blend_45_to_40(c(), s);
+    return 50.0_sp;
   }
+  if (s < 40.0_sp) {
+    if (n <= 6.0_sp) return 30.0_sp;
+    if (n < 10.0_sp) return 30.0_sp + 0.5_sp * (n - 6.0_sp);
+    if (n <= 55.0_sp) return blend_20_to_40(b(), c(), s);
+    if (n < 90.0_sp) return blend_45_to_40(c(), s);
+    if (n > 90.0_sp) return 50.0_sp;
+    return no_value;
+  }
+  if (n > 10.0_sp && n < 90.0_sp) return c();
+  return no_value;
+}
 
+// Cap (degrees), C0 and C40 the upper limits at 0 and 40 psi, s in psi:
+//   C0 for s <= 0, C0 + s * (C40 - C0) / 40 for 0 < s < 40, C40 for s >= 40.
+double chart_cap(double n, double s) {
   const double cap_low = read_curve(cap_0_psi, n);
   const double cap_high = read_curve(cap_40_psi, n);
-  double cap = cap_high;
-  if (s <= 0.0_sp) {
-    cap = cap_low;
-  } else if (s < 40.0_sp) {
-    cap = cap_low + s * (cap_high - cap_low) / 40.0_sp;
-  }
+  if (s <= 0.0_sp) return cap_low;
+  if (s < 40.0_sp) return cap_low + s * (cap_high - cap_low) / 40.0_sp;
+  return cap_high;
+}
+
+}  // namespace
+
+// angle := min(phi_c, cap), phi_c being the angle passed in where the chart
+// gives no value.
+void friction_angle_from_spt(double& angle, double blow_count, double stress_psi) {
+  const double chart = chart_angle(blow_count, stress_psi, angle);
+  const double cap = chart_cap(blow_count, stress_psi);
   angle = chart > cap ? cap : chart;
 }
 
