@@ -71,41 +71,54 @@ struct soil_row_form {
   bool usace_nq;
 };
 
+// Header 1 when neither FHWA nor USACE is selected; 2, 3 and 4 when only
+// FHWA, only USACE or only the two are; else 5, 6 or 7 with the input's Nq.
 soil_row_form choose_row_form(const run_settings& r) {
-  const int fhwa = r.method_flags(flag::fhwa);
-  const int usace = r.method_flags(flag::usace);
-  const bool a = fhwa == 1;
-  const bool b = usace == 1;
-  int n = 0;
-  for (int k = 1; k <= method_count; ++k) n += r.method_flags(static_cast<flag>(k));
-  if (fhwa == 0 && usace == 0) return {1, true, false, false};
-  if (a && !b && n == 1) return {2, false, true, false};
-  if (b && !a && n == 1) return {3, false, false, true};
-  if (a && b && n == 2) return {4, false, true, true};
-  if (a && !b) return {5, true, true, false};
-  if (b && !a) return {6, true, false, true};
-  if (a && b) return {7, true, true, true};
+  const int fhwa_flag = r.method_flags(flag::fhwa);
+  const int usace_flag = r.method_flags(flag::usace);
+  const bool fhwa = fhwa_flag == 1;
+  const bool usace = usace_flag == 1;
+  int flag_sum = 0;
+  for (int k = 1; k <= method_count; ++k) flag_sum += r.method_flags(static_cast<flag>(k));
+  if (fhwa_flag == 0 && usace_flag == 0) return {1, true, false, false};
+  if (fhwa && !usace && flag_sum == 1) return {2, false, true, false};
+  if (usace && !fhwa && flag_sum == 1) return {3, false, false, true};
+  if (fhwa && usace && flag_sum == 2) return {4, false, true, true};
+  if (fhwa && !usace) return {5, true, true, false};
+  if (usace && !fhwa) return {6, true, false, true};
+  if (fhwa && usace) return {7, true, true, true};
   return {7, true, false, false};
+}
+
+void set_soil_type_label(engine_state& s, double type) {
+  if (type == 1.0_sp) s.run_own.soil_type_label.assign("SAND");
+  if (type == 2.0_sp) s.run_own.soil_type_label.assign("CLAY");
+  if (type == 3.0_sp) s.run_own.soil_type_label.assign("SILT");
+}
+
+// The layout of a row: the marked form carries a marker after K and after
+// every factor; the plain forms only after the estimated factors.
+std::string_view soil_row_layout(const soil_row_form& form, bool marked) {
+  if (marked) {
+    return form.input_nq && (form.fhwa_nq || form.usace_nq) ? row_marked_estimates_layout
+                                                            : row_marked_layout;
+  }
+  if (!form.fhwa_nq && !form.usace_nq) return row_plain_layout;
+  return form.input_nq ? row_plain_estimates_layout : row_estimates_layout;
 }
 
 // One row of the first soil table. A row is marked when K is 0, or, where the
 // table shows the input's Nq, when Nq is 0: then K shows as 0.8 with "* "
-// and Nq as api_bearing_factor_nq(phi - 5) with "**".
+// and Nq as api_bearing_factor_nq(phi - 5) with "**". The estimated factors
+// are fhwa_bearing_factor_nq(phi) and usace_bearing_factor_nq(phi), with "**".
 void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
   const soil_table& t = s.soil;
-  const double type = t.soil_props(i, soil_type_code);
-  if (type == 1.0_sp) s.run_own.soil_type_label.assign("SAND");
-  if (type == 2.0_sp) s.run_own.soil_type_label.assign("CLAY");
-  if (type == 3.0_sp) s.run_own.soil_type_label.assign("SILT");
+  set_soil_type_label(s, t.soil_props(i, soil_type_code));
   const double k = t.soil_props(i, soil_earth_pressure_coeff);
-  const double unit_weight = t.soil_props(i, soil_unit_weight);
   const double phi = t.soil_props(i, soil_friction_angle);
   const double nq = t.soil_props(i, soil_nq);
-  const double fhwa_nq = fhwa_bearing_factor_nq(phi);
-  const double usace_nq = usace_bearing_factor_nq(phi);
-  const double api_delta = phi - 5.0_sp;
-
   const bool marked = k == 0.0_sp || (form.input_nq && nq == 0.0_sp);
+
   std::vector<layout_value> values{t.soil_depth(i), s.run_own.soil_type_label.view()};
   if (marked) {
     values.push_back(k == 0.0_sp ? 0.8_sp : k);
@@ -113,34 +126,19 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
   } else {
     values.push_back(k);
   }
-  values.push_back(unit_weight);
+  values.push_back(t.soil_props(i, soil_unit_weight));
   values.push_back(phi);
   if (form.input_nq) {
     if (marked) {
-      values.push_back(nq == 0.0_sp ? api_bearing_factor_nq(api_delta) : nq);
+      values.push_back(nq == 0.0_sp ? api_bearing_factor_nq(phi - 5.0_sp) : nq);
       values.push_back(std::string_view(nq == 0.0_sp ? "**" : "  "));
     } else {
       values.push_back(nq);
     }
   }
-  if (form.fhwa_nq) {
-    values.push_back(fhwa_nq);
-    values.push_back(std::string_view("**"));
-  }
-  if (form.usace_nq) {
-    values.push_back(usace_nq);
-    values.push_back(std::string_view("**"));
-  }
-
-  std::string_view layout;
-  if (!form.fhwa_nq && !form.usace_nq) {
-    layout = marked ? row_marked_layout : row_plain_layout;
-  } else if (!form.input_nq) {
-    layout = marked ? row_marked_layout : row_estimates_layout;
-  } else {
-    layout = marked ? row_marked_estimates_layout : row_plain_estimates_layout;
-  }
-  write_layout(s.files.report, layout, values);
+  if (form.fhwa_nq) values.insert(values.end(), {fhwa_bearing_factor_nq(phi), "**"});
+  if (form.usace_nq) values.insert(values.end(), {usace_bearing_factor_nq(phi), "**"});
+  write_layout(s.files.report, soil_row_layout(form, marked), values);
 }
 
 void write_first_soil_table(engine_state& s) {
