@@ -143,6 +143,52 @@ std::string_view heads_layout(const table_variant& v, flag method) {
                               : compression_battered_heads_layout;
 }
 
+std::string_view row_layout(const table_variant& v) {
+  if (v.plug) return v.battered ? plug_battered_row_layout : plug_vertical_row_layout;
+  return v.battered ? battered_row_layout : vertical_row_layout;
+}
+
+// Title box and column heads with their units: length, the depth column's
+// length when battered, three forces, the plug length.
+void write_table_heading(engine_state& s, flag method, const table_variant& v) {
+  const std::string_view length = s.labels.unit_length.view();
+  const std::string_view force = s.labels.unit_force.view();
+  write_layout(s.files.report, title_layout(method));
+  std::vector<layout_value> units{length};
+  if (v.battered) units.push_back(length);
+  units.insert(units.end(), {force, force, force});
+  if (v.plug) units.push_back(length);
+  write_layout(s.files.report, heads_layout(v, method), units);
+}
+
+// Node k in the report: L_k = node_depth(k) [ft / m], depth L_k *
+// cos(batter_angle), side, tip, plug marker "*" where plug_state(k, code) = 2,
+// ultimate, plug length; in the plot data file: L_k, side, tip, ultimate,
+// unit side friction.
+void write_table_row(engine_state& s, flag method, const table_variant& v, const table_columns& c,
+                     int k) {
+  const double pile_length = s.nodes.node_depth(k);
+  const double side = (*c.side)(k);
+  const double tip = (*c.tip)(k);
+  const double ultimate = (*c.ultimate)(k);
+  std::vector<layout_value> row{pile_length};
+  if (v.battered) row.push_back(pile_length * std::cos(s.pile.batter_angle));
+  row.insert(row.end(), {side, tip});
+  if (v.plug) {
+    const bool plug_governs = s.methods.plug_state(k, code_of(method)) == 2;
+    row.insert(row.end(),
+               {std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
+  } else {
+    row.push_back(ultimate);
+  }
+  write_layout(s.files.report, row_layout(v), row);
+
+  const double unit_friction = c.unit_friction != nullptr
+                                   ? (*c.unit_friction)(k)
+                                   : s.sub.sublayer_user_friction(sublayer_at_node(s, k));
+  write_layout(s.files.plot, plot_row_layout, {pile_length, side, tip, ultimate, unit_friction});
+}
+
 bool counted(int method_flag) { return method_flag == 1; }
 
 }  // namespace
@@ -161,51 +207,14 @@ void write_plot_header(engine_state& s) {
   write_list(s.files.plot, {tables, s.run.printed_node_count, s.run.unit_system, s.run.tz_method});
 }
 
-// Row of printed node k (k - 1 a multiple of print_interval, or the last node):
-//   L_k = node_depth(k) [ft / m], depth L_k * cos(batter_angle), side, tip,
-//   plug marker "*" where plug_state(k, code) = 2, ultimate, plug length;
-// plot record: L_k, side, tip, ultimate, unit side friction.
+// Rows at the printed nodes: k - 1 a multiple of print_interval, and the last node.
 void print_capacity_table(engine_state& s, flag method) {
   const table_variant v = variant_of(s, method);
   const table_columns c = columns_of(s, method);
-  const code method_code = code_of(method);
-  const std::string_view length = s.labels.unit_length.view();
-  const std::string_view force = s.labels.unit_force.view();
-
-  write_layout(s.files.report, title_layout(method));
-  std::vector<layout_value> units{length};
-  if (v.battered) units.push_back(length);
-  units.insert(units.end(), {force, force, force});
-  if (v.plug) units.push_back(length);
-  write_layout(s.files.report, heads_layout(v, method), units);
-
-  const double cos_batter = std::cos(s.pile.batter_angle);
-  const int interval = s.run.print_interval;
+  write_table_heading(s, method, v);
   const int last = s.run.node_count;
   for (int k = 1; k <= last; ++k) {
-    if ((k - 1) % interval != 0 && k != last) continue;
-    const double pile_length = s.nodes.node_depth(k);
-    const double side = (*c.side)(k);
-    const double tip = (*c.tip)(k);
-    const double ultimate = (*c.ultimate)(k);
-    std::vector<layout_value> row{pile_length};
-    if (v.battered) row.push_back(pile_length * cos_batter);
-    row.insert(row.end(), {side, tip});
-    if (v.plug) {
-      const bool plug_governs = s.methods.plug_state(k, method_code) == 2;
-      row.insert(row.end(),
-                 {std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
-    } else {
-      row.push_back(ultimate);
-    }
-    std::string_view row_layout = v.battered ? battered_row_layout : vertical_row_layout;
-    if (v.plug) row_layout = v.battered ? plug_battered_row_layout : plug_vertical_row_layout;
-    write_layout(s.files.report, row_layout, row);
-
-    const double unit_friction = c.unit_friction != nullptr
-                                     ? (*c.unit_friction)(k)
-                                     : s.sub.sublayer_user_friction(sublayer_at_node(s, k));
-    write_layout(s.files.plot, plot_row_layout, {pile_length, side, tip, ultimate, unit_friction});
+    if ((k - 1) % s.run.print_interval == 0 || k == last) write_table_row(s, method, v, c, k);
   }
 }
 
