@@ -236,8 +236,8 @@ void write_pile_properties(engine_state& s) {
   const run_work& w = s.run_own;
   const std::string_view length = s.labels.unit_length.view();
   const std::string_view small = s.labels.unit_small_length.view();
-  const bool precast = p.pile_type == 3;
-  if (p.pile_type == 6 || (precast && w.pile_perimeter > 0.0_sp)) {
+  const pile_section section = section_of(s);
+  if (section == pile_section::noncircular) {
     write_layout(out, noncircular_heading_layout);
     write_layout(out, noncircular_properties_layout,
                  {w.total_length_as_read, length, w.batter_degrees_as_read, p.stickup_length,
@@ -246,7 +246,7 @@ void write_pile_properties(engine_state& s) {
     return;
   }
   write_layout(out, circular_heading_layout);
-  if (p.pile_type == 1 || (precast && w.pile_perimeter == 0.0_sp)) {
+  if (section == pile_section::circular_with_inner) {
     write_layout(out, circular_with_inner_layout,
                  {w.outer_diameter_as_read, small, p.shaft_inner_diameter, small,
                   w.total_length_as_read, length, w.batter_degrees_as_read, p.stickup_length,
