@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "engine/model/input_error.h"
+
 namespace korvu {
 
 void put_text(output_stream& out, std::string_view text) {
@@ -31,6 +33,16 @@ bool open_output_file(output_stream& out, const std::string& path) {
   out.file = file;
   out.owns_file = true;
   return true;
+}
+
+void open_run_output(output_stream& out, const std::string& path, std::string_view role) {
+  const std::string what(role);
+  if (path.find_first_not_of(' ') == std::string::npos) {
+    throw input_error("no path is given for the " + what);
+  }
+  if (!open_output_file(out, path)) {
+    throw input_error("the " + what + " " + path + " cannot be opened for writing");
+  }
 }
 
 }  // namespace korvu

@@ -30,4 +30,8 @@ void close_stream(output_stream& out);
 // cannot be opened.
 bool open_output_file(output_stream& out, const std::string& path);
 
+// Opens one of the run's output files, `role` naming it in messages ("report
+// file"): a blank path, or a file that cannot be opened, is an input error.
+void open_run_output(output_stream& out, const std::string& path, std::string_view role);
+
 }  // namespace korvu

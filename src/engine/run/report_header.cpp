@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "engine/format/layout_writer.h"
-#include "engine/model/input_error.h"
 
 namespace korvu {
 namespace {
@@ -154,10 +153,7 @@ void write_report_header(engine_state& s) {
   write_layout(s.files.console, banner_layout, {s.names.version_string.view()});
 
   if (!is_open(s.files.report)) {
-    const std::string path(s.names.output_file_name.trimmed());
-    if (path.empty()) throw input_error("no path is given for the report file");
-    if (!open_output_file(s.files.report, path))
-      throw input_error("the report file " + path + " cannot be opened for writing");
+    open_run_output(s.files.report, std::string(s.names.output_file_name.trimmed()), "report file");
   }
   output_stream& report = s.files.report;
   write_layout(report, banner_layout, {s.names.version_string.view()});

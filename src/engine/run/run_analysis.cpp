@@ -47,10 +47,7 @@ void open_input(input_file& in, const fixed_text<255>& name, std::string_view ro
 
 void open_plot_file(engine_state& s) {
   if (is_open(s.files.plot)) return;
-  const std::string path = trimmed_path(s.names.plot_file_name);
-  if (path.empty()) throw input_error("no path is given for the plot data file");
-  if (!open_output_file(s.files.plot, path))
-    throw input_error("the plot data file " + path + " cannot be opened for writing");
+  open_run_output(s.files.plot, trimmed_path(s.names.plot_file_name), "plot data file");
 }
 
 // The phases of a run up to the end of the passes. A stop throws run_stopped
