@@ -81,63 +81,79 @@ parse_result parse_integer(std::string_view token, int& value) {
   return result.ec == std::errc() ? parse_result::ok : parse_result::malformed;
 }
 
-// Accepted forms: an optional sign, digits with an optional point (5, 5.,
-// 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
-// digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms.
-parse_result parse_real(std::string_view token, double& value) {
+// A real token rewritten for std::from_chars (sign, digits, point, 'e',
+// exponent), with what tells an underflow from an overflow.
+struct real_text {
   std::string text;
-  std::size_t p = 0;
+  long exponent;               // as written, held near 100000 at most
+  int integer_digits;          // significant digits before the point
+  int leading_fraction_zeros;  // zeros after the point before the first significant digit
+};
+
+// An optional sign and digits with an optional point; false without a digit.
+bool take_mantissa(std::string_view token, std::size_t& p, real_text& r) {
   if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
-    if (token[p] == '-') text.push_back('-');
+    if (token[p] == '-') r.text.push_back('-');
     ++p;
   }
   bool any_digit = false;
-  int integer_digits = 0;  // significant digits before the point
-  int leading_fraction_zeros = 0;
   bool significant = false;
   for (; p < token.size() && is_digit(token[p]); ++p) {
     any_digit = true;
     significant = significant || token[p] != '0';
-    if (significant) ++integer_digits;
-    text.push_back(token[p]);
+    if (significant) ++r.integer_digits;
+    r.text.push_back(token[p]);
   }
   if (p < token.size() && token[p] == '.') {
-    text.push_back('.');
+    r.text.push_back('.');
     for (++p; p < token.size() && is_digit(token[p]); ++p) {
       any_digit = true;
-      if (!significant && token[p] == '0') ++leading_fraction_zeros;
+      if (!significant && token[p] == '0') ++r.leading_fraction_zeros;
       significant = significant || token[p] != '0';
-      text.push_back(token[p]);
+      r.text.push_back(token[p]);
     }
   }
-  if (!any_digit) return parse_result::malformed;
-  long exponent = 0;
-  if (p < token.size()) {
-    const char letter = token[p];
-    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') {
-      return parse_result::malformed;
-    }
-    text.push_back('e');
+  return any_digit;
+}
+
+// The exponent from token[p] to the end of the token: E, e, D or d, an
+// optional sign and at least one digit; false when it is malformed.
+bool take_exponent(std::string_view token, std::size_t& p, real_text& r) {
+  const char letter = token[p];
+  if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return false;
+  r.text.push_back('e');
+  ++p;
+  bool negative = false;
+  if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
+    negative = token[p] == '-';
+    r.text.push_back(token[p]);
     ++p;
-    bool negative = false;
-    if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
-      negative = token[p] == '-';
-      text.push_back(token[p]);
-      ++p;
-    }
-    if (p == token.size()) return parse_result::malformed;
-    for (; p < token.size(); ++p) {
-      if (!is_digit(token[p])) return parse_result::malformed;
-      if (exponent < 100000) exponent = exponent * 10 + (token[p] - '0');
-      text.push_back(token[p]);
-    }
-    if (negative) exponent = -exponent;
   }
+  if (p == token.size()) return false;
+  for (; p < token.size(); ++p) {
+    if (!is_digit(token[p])) return false;
+    if (r.exponent < 100000) r.exponent = r.exponent * 10 + (token[p] - '0');
+    r.text.push_back(token[p]);
+  }
+  if (negative) r.exponent = -r.exponent;
+  return true;
+}
+
+// Accepted forms: an optional sign, digits with an optional point (5, 5.,
+// 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
+// digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms. A value too
+// small for a double reads as zero; too large is out of range.
+parse_result parse_real(std::string_view token, double& value) {
+  real_text r{};
+  std::size_t p = 0;
+  if (!take_mantissa(token, p, r)) return parse_result::malformed;
+  if (p < token.size() && !take_exponent(token, p, r)) return parse_result::malformed;
+  const std::string& text = r.text;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // Too small for a double reads as zero; too large is an error.
-    const long magnitude =
-        integer_digits > 0 ? exponent + integer_digits - 1 : exponent - leading_fraction_zeros - 1;
+    // The power of ten of the first significant digit.
+    const long magnitude = r.integer_digits > 0 ? r.exponent + r.integer_digits - 1
+                                                : r.exponent - r.leading_fraction_zeros - 1;
     if (magnitude >= 0) return parse_result::out_of_range;
     value = text[0] == '-' ? -0.0 : 0.0;
     return parse_result::ok;
@@ -146,6 +162,21 @@ parse_result parse_real(std::string_view token, double& value) {
     return parse_result::malformed;
   }
   return parse_result::ok;
+}
+
+// Stores one token into its variable of the group, or fails naming it.
+void store_token(const input_file& in, std::string_view token, const list_target& target) {
+  if (int* const* integer = std::get_if<int*>(&target)) {
+    const parse_result result = parse_integer(token, **integer);
+    if (result == parse_result::out_of_range) {
+      in.fail("'" + shown(token) + "' is too large for an integer");
+    }
+    if (result != parse_result::ok) in.fail("'" + shown(token) + "' is not an integer");
+    return;
+  }
+  const parse_result result = parse_real(token, *std::get<double*>(target));
+  if (result == parse_result::out_of_range) in.fail("'" + shown(token) + "' is too large a number");
+  if (result != parse_result::ok) in.fail("'" + shown(token) + "' is not a number");
 }
 
 }  // namespace
@@ -229,18 +260,7 @@ void input_file::read_list(std::initializer_list<list_target> targets) {
       if (!next_record(record)) fail_end("another value of the group");
       tokens = record_tokens(record);
     }
-    if (int* const* integer = std::get_if<int*>(&target)) {
-      const parse_result result = parse_integer(token, **integer);
-      if (result == parse_result::out_of_range) {
-        fail("'" + shown(token) + "' is too large for an integer");
-      }
-      if (result != parse_result::ok) fail("'" + shown(token) + "' is not an integer");
-    } else {
-      const parse_result result = parse_real(token, *std::get<double*>(target));
-      if (result == parse_result::out_of_range)
-        fail("'" + shown(token) + "' is too large a number");
-      if (result != parse_result::ok) fail("'" + shown(token) + "' is not a number");
-    }
+    store_token(*this, token, target);
   }
   // The rest of the record of the last value is skipped.
 }
