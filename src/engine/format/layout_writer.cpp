@@ -292,35 +292,28 @@ class record_builder {
         break;
     }
     if (next_ == values_.size()) return false;
-    const layout_value& value = values_[next_++];
-    switch (item.kind) {
-      case item_kind::text_value:
-        if (const auto* text = std::get_if<std::string_view>(&value)) {
-          put(format_text(*text, item.width));
-          return true;
-        }
-        break;
-      case item_kind::integer:
-        if (const auto* n = std::get_if<int>(&value)) {
-          put(format_integer(*n, item.width, item.digits));
-          return true;
-        }
-        break;
-      case item_kind::fixed:
-        if (const auto* x = std::get_if<double>(&value)) {
-          put(format_fixed(*x, item.width, item.digits));
-          return true;
-        }
-        break;
-      default:
-        if (const auto* x = std::get_if<double>(&value)) {
-          put(format_exponent(*x, item.width, item.digits));
-          return true;
-        }
-        break;
+    write_value(item, values_[next_++]);
+    return true;
+  }
+
+  // The field of a data descriptor; a value of another kind than the
+  // descriptor writes is a programming error.
+  void write_value(const layout_item& item, const layout_value& value) {
+    const auto* text = std::get_if<std::string_view>(&value);
+    const auto* n = std::get_if<int>(&value);
+    const auto* x = std::get_if<double>(&value);
+    if (item.kind == item_kind::text_value && text != nullptr) {
+      put(format_text(*text, item.width));
+    } else if (item.kind == item_kind::integer && n != nullptr) {
+      put(format_integer(*n, item.width, item.digits));
+    } else if (item.kind == item_kind::fixed && x != nullptr) {
+      put(format_fixed(*x, item.width, item.digits));
+    } else if (item.kind == item_kind::exponent && x != nullptr) {
+      put(format_exponent(*x, item.width, item.digits));
+    } else {
+      programming_error("layout \"" + std::string(layout_) + "\": value " + std::to_string(next_) +
+                        " is " + kind_name(value) + ", which its descriptor does not write");
     }
-    programming_error("layout \"" + std::string(layout_) + "\": value " + std::to_string(next_) +
-                      " is " + kind_name(value) + ", which its descriptor does not write");
   }
 
   void put(std::string_view characters) {
