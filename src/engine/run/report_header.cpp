@@ -81,6 +81,34 @@ bool civil_time(std::time_t t, bool utc, std::tm& out, long& offset_minutes) {
   return true;
 }
 
+// The input file with its full path, the output and plot files by name.
+void write_file_names(engine_state& s) {
+  run_work& w = s.run_own;
+  output_stream& report = s.files.report;
+  split_path(w, s.names.input_file_name.view());
+  write_layout(report, input_name_layout,
+               {w.path_drive.trimmed(), w.path_directory.trimmed(), w.path_base_name.trimmed(),
+                w.path_extension.trimmed()});
+  split_path(w, s.names.output_file_name.view());
+  write_layout(report, output_name_layout,
+               {w.path_base_name.trimmed(), w.path_extension.trimmed()});
+  split_path(w, s.names.plot_file_name.view());
+  write_layout(report, plot_name_layout, {w.path_base_name.trimmed(), w.path_extension.trimmed()});
+}
+
+// The date box, and its date line when the clock gave a date.
+void write_date_block(engine_state& s) {
+  run_work& w = s.run_own;
+  read_date_values(w);
+  write_layout(s.files.report, date_box_layout);
+  const int month = w.date_values(2);
+  if (month >= 1 && month <= 12) {
+    write_layout(
+        s.files.report, date_line_layouts[month - 1],
+        {w.date_values(3), w.date_values(1), w.date_values(5), w.date_values(6), w.date_values(7)});
+  }
+}
+
 }  // namespace
 
 void split_path(run_work& w, std::string_view path) {
@@ -149,34 +177,14 @@ void read_date_values(run_work& w) {
 }
 
 void write_report_header(engine_state& s) {
-  run_work& w = s.run_own;
   write_layout(s.files.console, banner_layout, {s.names.version_string.view()});
-
   if (!is_open(s.files.report)) {
     open_run_output(s.files.report, std::string(s.names.output_file_name.trimmed()), "report file");
   }
-  output_stream& report = s.files.report;
-  write_layout(report, banner_layout, {s.names.version_string.view()});
-
-  split_path(w, s.names.input_file_name.view());
-  write_layout(report, input_name_layout,
-               {w.path_drive.trimmed(), w.path_directory.trimmed(), w.path_base_name.trimmed(),
-                w.path_extension.trimmed()});
-  split_path(w, s.names.output_file_name.view());
-  write_layout(report, output_name_layout,
-               {w.path_base_name.trimmed(), w.path_extension.trimmed()});
-  split_path(w, s.names.plot_file_name.view());
-  write_layout(report, plot_name_layout, {w.path_base_name.trimmed(), w.path_extension.trimmed()});
-  write_list(report);
-
-  read_date_values(w);
-  write_layout(report, date_box_layout);
-  const int month = w.date_values(2);
-  if (month >= 1 && month <= 12) {
-    write_layout(
-        report, date_line_layouts[month - 1],
-        {w.date_values(3), w.date_values(1), w.date_values(5), w.date_values(6), w.date_values(7)});
-  }
+  write_layout(s.files.report, banner_layout, {s.names.version_string.view()});
+  write_file_names(s);
+  write_list(s.files.report);
+  write_date_block(s);
 }
 
 }  // namespace korvu
