@@ -33,6 +33,25 @@ int fail(const std::string& message) {
   return runner_failed;
 }
 
+// Makes the folder that `argument` names (a folder, or the folder of a
+// names.dat) the working directory. Returns 0, or runner_failed after the
+// message.
+int enter_run_folder(const char* argument) {
+  const fs::path path(argument);
+  std::error_code error;
+  fs::path folder = path;
+  if (!fs::is_directory(path, error)) {
+    if (path.filename() != "names.dat")
+      return fail(argument + std::string(" is neither a folder nor a names.dat"));
+    if (!fs::is_regular_file(path, error)) return fail(argument + std::string(" does not exist"));
+    folder = path.parent_path();
+  }
+  if (folder.empty()) return 0;  // a bare names.dat: the current folder
+  fs::current_path(folder, error);
+  if (error) return fail("cannot change to " + folder.string() + ": " + error.message());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,19 +64,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc == 2) {
-    const fs::path path(argv[1]);
-    std::error_code error;
-    fs::path folder = path;
-    if (!fs::is_directory(path, error)) {
-      if (path.filename() != "names.dat")
-        return fail(argv[1] + std::string(" is neither a folder nor a names.dat"));
-      if (!fs::is_regular_file(path, error)) return fail(argv[1] + std::string(" does not exist"));
-      folder = path.parent_path();
-    }
-    if (!folder.empty()) {
-      fs::current_path(folder, error);
-      if (error) return fail("cannot change to " + folder.string() + ": " + error.message());
-    }
+    const int failed = enter_run_folder(argv[1]);
+    if (failed != 0) return failed;
   }
   const int result = IKORVU(korvu_handshake_first, korvu_handshake_second);
   std::fflush(stdout);

@@ -21,6 +21,25 @@ using entry_point = std::int32_t(__stdcall*)(std::int32_t, std::int32_t);
 // Exit code of the host itself when it cannot call the engine.
 constexpr int host_failed = 3;
 
+// IKORVU of the korvu.dll beside the host, whatever the working directory
+// is; nullptr after the message when it cannot be loaded.
+entry_point load_entry_point() {
+  char path[MAX_PATH];
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
+  char* slash = std::strrchr(path, '\\');
+  std::strcpy(slash != nullptr ? slash + 1 : path, "korvu.dll");
+  HMODULE library = LoadLibraryA(path);
+  if (library == nullptr) {
+    std::fprintf(stderr, "korvu-host: cannot load %s\n", path);
+    return nullptr;
+  }
+  const auto ikorvu =
+      reinterpret_cast<entry_point>(reinterpret_cast<void*>(GetProcAddress(library, "IKORVU")));
+  if (ikorvu == nullptr) std::fprintf(stderr, "korvu-host: korvu.dll exports no IKORVU\n");
+  return ikorvu;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,23 +57,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvu-host: cannot change to %s\n", argv[arg]);
     return host_failed;
   }
-  // The DLL beside the host, whatever the working directory is.
-  char path[MAX_PATH];
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return host_failed;
-  char* slash = std::strrchr(path, '\\');
-  std::strcpy(slash != nullptr ? slash + 1 : path, "korvu.dll");
-  HMODULE library = LoadLibraryA(path);
-  if (library == nullptr) {
-    std::fprintf(stderr, "korvu-host: cannot load %s\n", path);
-    return host_failed;
-  }
-  const auto ikorvu =
-      reinterpret_cast<entry_point>(reinterpret_cast<void*>(GetProcAddress(library, "IKORVU")));
-  if (ikorvu == nullptr) {
-    std::fprintf(stderr, "korvu-host: korvu.dll exports no IKORVU\n");
-    return host_failed;
-  }
+  const entry_point ikorvu = load_entry_point();
+  if (ikorvu == nullptr) return host_failed;
   const int result = ikorvu(first, second);
   std::fflush(stdout);
   return result;
