@@ -136,20 +136,21 @@ void run_analysis(engine_state& s, int& result) {
   try {
     run_phases(s);
   } catch (const run_stopped&) {
-    result = 1;
+    result = 1;  // its message is written already
   } catch (const input_error& e) {
-    write_failure(s, input_error_layout, e.what());
     result = 1;
+    write_failure(s, input_error_layout, e.what());
   } catch (const std::exception& e) {
     result = 1;
+    // Building the message can fail in turn (out of memory); the result stands.
     try {
       write_failure(s, internal_error_layout,
                     std::string("the run stopped because of an internal error (") + e.what() + ")");
     } catch (...) {
     }
   } catch (...) {
-    write_failure(s, internal_error_layout, "the run stopped because of an internal error");
     result = 1;
+    write_failure(s, internal_error_layout, "the run stopped because of an internal error");
   }
   try {
     close_stream(s.files.report);
