@@ -101,6 +101,25 @@ void write_method_line(engine_state& s, int method) {
     write_layout(s.files.report, method_line_layouts[method - 1]);
 }
 
+// The options that belong to a selected method, below its line: the
+// critical depth and the long-pile option of USACE, the clay drainage of
+// ICP/MTD.
+void write_method_options(engine_state& s, flag method) {
+  output_stream& out = s.files.report;
+  const run_settings& r = s.run;
+  if (method == flag::usace) {
+    if (r.critical_depth_option == 0) {
+      write_layout(out, critical_depth_by_density_layout);
+    } else if (r.critical_depth_option == 2) {
+      write_layout(out, critical_depth_by_user_layout,
+                   {r.critical_depth, s.labels.unit_length.view()});
+    }
+    if (r.long_pile_option == 1) write_layout(out, long_pile_layout);
+  } else if (method == flag::icp_mtd) {
+    write_layout(out, r.clay_drained == 1 ? drained_clay_layout : undrained_clay_layout);
+  }
+}
+
 void write_methods(engine_state& s) {
   output_stream& out = s.files.report;
   const run_settings& r = s.run;
@@ -114,17 +133,7 @@ void write_methods(engine_state& s) {
     const flag method = static_cast<flag>(k);
     if (r.method_flags(method) != 1) continue;
     write_method_line(s, k);
-    if (method == flag::usace) {
-      if (r.critical_depth_option == 0) {
-        write_layout(out, critical_depth_by_density_layout);
-      } else if (r.critical_depth_option == 2) {
-        write_layout(out, critical_depth_by_user_layout,
-                     {r.critical_depth, s.labels.unit_length.view()});
-      }
-      if (r.long_pile_option == 1) write_layout(out, long_pile_layout);
-    } else if (method == flag::icp_mtd) {
-      write_layout(out, r.clay_drained == 1 ? drained_clay_layout : undrained_clay_layout);
-    }
+    write_method_options(s, method);
   }
 }
 
