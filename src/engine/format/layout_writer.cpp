@@ -60,6 +60,17 @@ std::string number_field(bool negative, std::string_view integer_part, std::stri
   return right_justify(body, width);
 }
 
+// The exponent of an Ew.d field: E+nn for |e| <= 99, +nnn beyond.
+std::string exponent_field(int exponent) {
+  const int magnitude = std::abs(exponent);
+  std::string field = magnitude <= 99 ? "E" : "";
+  field.push_back(exponent < 0 ? '-' : '+');
+  const std::string digits = std::to_string(magnitude);
+  field.append((magnitude <= 99 ? 2 : 3) - digits.size(), '0');
+  field.append(digits);
+  return field;
+}
+
 void check_width(int width, const char* descriptor) {
   if (width < 1) programming_error(std::string(descriptor) + " field needs a width of at least 1");
 }
@@ -392,13 +403,7 @@ std::string format_exponent(double value, int width, int digits) {
     if (digits > 1) mantissa.append(sci, 2, e - 2);
     exponent = std::stoi(sci.substr(e + 1)) + 1;
   }
-  const int magnitude = std::abs(exponent);
-  std::string exponent_field = magnitude <= 99 ? "E" : "";
-  exponent_field.push_back(exponent < 0 ? '-' : '+');
-  const std::string exponent_digits = std::to_string(magnitude);
-  exponent_field.append((magnitude <= 99 ? 2 : 3) - exponent_digits.size(), '0');
-  exponent_field.append(exponent_digits);
-  return number_field(value < 0, "0", mantissa + exponent_field, width, true);
+  return number_field(value < 0, "0", mantissa + exponent_field(exponent), width, true);
 }
 
 // Aw: right-justified when shorter than w, else its first w characters;
