@@ -55,6 +55,27 @@ std::string_view drop_trailing_blanks(std::string_view text) {
   return text;
 }
 
+// An absolute path without its drive, cut at the last separator (the
+// directory keeps it) and at the last dot of the name (the extension keeps it).
+void assign_name_parts(run_work& w, std::string_view path) {
+  std::size_t name_start = 0;
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (is_separator(path[i - 1])) {
+      name_start = i;
+      break;
+    }
+  }
+  w.path_directory.assign(path.substr(0, name_start));
+  const std::string_view name = path.substr(name_start);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) {
+    w.path_base_name.assign(name);
+  } else {
+    w.path_base_name.assign(name.substr(0, dot));
+    w.path_extension.assign(name.substr(dot));
+  }
+}
+
 // Whole seconds since the epoch from SOURCE_DATE_EPOCH; false when it is
 // unset or not a plain non-negative whole number.
 bool source_date_epoch(std::time_t& seconds) {
@@ -131,22 +152,7 @@ void split_path(run_work& w, std::string_view path) {
     w.path_drive.assign(rest.substr(0, 2));
     rest.remove_prefix(2);
   }
-  std::size_t name_start = 0;
-  for (std::size_t i = rest.size(); i > 0; --i) {
-    if (is_separator(rest[i - 1])) {
-      name_start = i;
-      break;
-    }
-  }
-  w.path_directory.assign(rest.substr(0, name_start));
-  const std::string_view name = rest.substr(name_start);
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string_view::npos) {
-    w.path_base_name.assign(name);
-  } else {
-    w.path_base_name.assign(name.substr(0, dot));
-    w.path_extension.assign(name.substr(dot));
-  }
+  assign_name_parts(w, rest);
 }
 
 void read_date_values(run_work& w) {
