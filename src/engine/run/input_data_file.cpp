@@ -68,6 +68,19 @@ void read_control(engine_state& s, input_file& in) {
   }
 }
 
+// A circular pile: an outer diameter above 0 and an inner one from 0 up to
+// below it.
+void require_circular_diameters(const pile_description& p, input_file& in) {
+  require_positive(in, "outer diameter", p.outer_diameter);
+  if (!(p.shaft_inner_diameter >= 0.0_sp)) {
+    in.fail("inner diameter " + show(p.shaft_inner_diameter) + " is negative");
+  }
+  if (!(p.shaft_inner_diameter < p.outer_diameter)) {
+    in.fail("inner diameter " + show(p.shaft_inner_diameter) +
+            " is not smaller than the outer diameter " + show(p.outer_diameter));
+  }
+}
+
 // R5: perimeter, tip area, diameters, modulus, total length, stick-up.
 //   English: tip_area = tip_area / 144 (in2 to ft2).
 //   Non-circular pile (perimeter > 1.0E-10): outer_diameter = perimeter / 3.1416
@@ -90,16 +103,7 @@ void read_pile(engine_state& s, input_file& in) {
     in.fail("pile perimeter " + show(perimeter) +
             " is neither 0 (circular pile) nor greater than 1.0E-10 (non-circular pile)");
   }
-  if (perimeter == 0.0_sp) {
-    require_positive(in, "outer diameter", p.outer_diameter);
-    if (!(p.shaft_inner_diameter >= 0.0_sp)) {
-      in.fail("inner diameter " + show(p.shaft_inner_diameter) + " is negative");
-    }
-    if (!(p.shaft_inner_diameter < p.outer_diameter)) {
-      in.fail("inner diameter " + show(p.shaft_inner_diameter) +
-              " is not smaller than the outer diameter " + show(p.outer_diameter));
-    }
-  }
+  if (perimeter == 0.0_sp) require_circular_diameters(p, in);
   require_positive(in, "modulus of elasticity", p.pile_modulus);
 
   if (s.run.unit_system == 1) p.tip_area = p.tip_area / 144.0_sp;
