@@ -9,6 +9,8 @@ int count_increments(double length, double increment) {
   return static_cast<int>(q);
 }
 
+// c = (m + k) div k rows at nodes 1, 1 + k, ..., 1 + (c - 1) k; one more,
+// c + 1, when the last of them, (c - 1) k + 1, falls short of node m + 1.
 int printed_row_count(int m, int k) {
   const long long kk = k;
   const long long c = (m + kk) / kk;
