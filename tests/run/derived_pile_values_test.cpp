@@ -7,6 +7,32 @@
 namespace korvu {
 namespace {
 
+// The area and the pile properties of the echo take the same form of the
+// cross-section: a given perimeter makes only the precast pile non-circular.
+TEST(DerivedPileValues, SectionFormByPileTypeAndPerimeter) {
+  struct row {
+    int pile_type;
+    double perimeter;  // in
+    pile_section expected;
+  };
+  const row rows[] = {
+      {1, 0, pile_section::circular_with_inner}, {1, 37.7, pile_section::circular_with_inner},
+      {2, 0, pile_section::circular_solid},      {2, 37.7, pile_section::circular_solid},
+      {3, 0, pile_section::circular_with_inner}, {3, 56.5, pile_section::noncircular},
+      {4, 0, pile_section::circular_solid},      {5, 0, pile_section::circular_solid},
+      {6, 0, pile_section::noncircular},         {6, 56.0, pile_section::noncircular},
+      {7, 0, pile_section::circular_solid},      {7, 37.7, pile_section::circular_solid},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(testing::Message()
+                 << "pile type " << r.pile_type << ", perimeter " << r.perimeter);
+    auto s = make_fresh_state();
+    s->pile.pile_type = r.pile_type;
+    s->run_own.pile_perimeter = r.perimeter;
+    EXPECT_EQ(section_of(*s), r.expected);
+  }
+}
+
 TEST(DerivedPileValues, ConstantAreaForAreaOptionZero) {
   struct row {
     const char* name;
