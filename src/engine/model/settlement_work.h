@@ -16,7 +16,7 @@ inline constexpr int max_assumed_tip_movements = 100;
 // The t-z curves of the load-transfer analysis, in its own units: English
 // inches and psi, SI metres and kPa. Point 1 of every curve is (0, 0).
 struct tz_curve_set {
-  array1<int, max_tz_curves> tz_curve_id;
+  array1<int, max_tz_curves> tz_curve_id;                           // the slot number
   array1<int, max_tz_curves> tz_point_count;                        // always 10
   array2<double, tz_curve_points, max_tz_curves> tz_load_transfer;  // psi / kPa (point, slot)
   array2<double, tz_curve_points, max_tz_curves> tz_movement;       // in / m (point, slot)
@@ -24,7 +24,7 @@ struct tz_curve_set {
   array1<int, max_tz_curves> tz_soil_code;                          // 2 clay form, else sand form
   array1<double, max_tz_curves> tz_max_friction;                    // psi / kPa: peak load transfer
   array1<double, max_tz_curves> tz_friction_angle;                  // degrees
-  int tz_curve_count;
+  int tz_curve_count;                                               // slots in use
 };
 
 // The q-w curve of the pile tip.
