@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/charts.h"
@@ -46,186 +47,253 @@ double ngi_end_bearing(double qc, double pa, double stress, bool closed) {
   return 0.7_sp * qc / (1.0_sp + 3.0_sp * (dr * dr));
 }
 
+bool english_units(const engine_state& s) { return s.run.unit_system == 1; }
+
+// Atmospheric pressure pa, ksf / kPa.
+double atmospheric_pressure(const engine_state& s) {
+  return english_units(s) ? 2.1168_sp : 100.0_sp;
+}
+
+// Effective stress s'v at both ends of sublayer i, ksf / kPa.
+end_pair effective_stresses(const engine_state& s, int i) {
+  return {s.pairs.effective_stress_pair(pair_top, i),
+          s.pairs.effective_stress_pair(pair_bottom, i)};
+}
+
+// The USACE limiting stress of the sand below the critical depths, carried
+// from sublayer to sublayer down the pile.
+struct usace_limit {
+  double d10;   // ft / m: critical depth for phi <= 33
+  double d15;   // ft / m: for 33 < phi <= 36
+  double d20;   // ft / m: for phi > 36
+  double s_c;   // ksf / kPa: limiting stress, 0 above the critical depth
+  double s_15;  // ksf / kPa: stress stored at d15
+  double s_20;  // ksf / kPa: stress stored at d20
+};
+
+// Critical depths, ft / m: dN = N D / 12 + 1.0 (D in in) or N D / 1000 + 1.0
+// (D in mm), all three the given critical_depth when one is given.
+usace_limit usace_start(const engine_state& s) {
+  const double d = s.pile.outer_diameter;
+  const double scale = english_units(s) ? 12.0_sp : 1000.0_sp;
+  usace_limit u{};
+  u.d10 = 10.0_sp * d / scale + 1.0_sp;
+  u.d15 = 15.0_sp * d / scale + 1.0_sp;
+  u.d20 = 20.0_sp * d / scale + 1.0_sp;
+  if (s.run.critical_depth_option > 0) {
+    u.d10 = s.run.critical_depth;
+    u.d15 = s.run.critical_depth;
+    u.d20 = s.run.critical_depth;
+  }
+  return u;
+}
+
+// FHWA: q = min(e, alpha_t(phi, L / D) * N'q(phi) * min(s'v, s_lim)),
+//   e = min(q_max, 2 qL(phi)) ksf | min(q_max, 2 qL(phi) * 47.88) kPa,
+//   s_lim = 150 / 47.88 ksf | 150 kPa, D in ft / m.
+end_pair fhwa_sand_bearing(const engine_state& s, int i) {
+  const bool english = english_units(s);
+  const double d = s.pile.outer_diameter;
+  const double pile_length = s.pile.pile_length;
+  const double phi = s.sub.sublayer_friction_angle(i);
+  const double q_max = s.sub.sublayer_max_bearing(i);
+  const end_pair sv = effective_stresses(s, i);
+  const double ratio = english ? pile_length / (d / 12.0_sp) : pile_length / (d / 1000.0_sp);
+  const double alpha_t = fhwa_toe_coefficient_alpha(phi, ratio);
+  const double factor = alpha_t * fhwa_bearing_factor_nq(phi);
+  const double q_l = fhwa_limit_unit_toe_resistance(phi);
+  const double e =
+      english ? std::min(q_max, 2.0_sp * q_l) : std::min(q_max, 2.0_sp * q_l * 47.88_sp);
+  const double s_lim = english ? 150.0_sp / 47.88_sp : 150.0_sp;
+  return {std::min(e, factor * std::min(sv.top, s_lim)),
+          std::min(e, factor * std::min(sv.bottom, s_lim))};
+}
+
+// USACE: q = Nq_u(phi) * s'v, or Nq_u * s_c once s_c (above 1.0E-5) is below
+// s'v at the bottom. Below its critical depth (z the sublayer top, ft / m) a
+// sublayer takes the limited stress of its bottom as s_c: phi <= 33 the first
+// time below d10; 33 < phi <= 36 the one stored below d15; phi > 36 the one
+// stored below d20.
+end_pair usace_sand_bearing(const engine_state& s, int i, usace_limit& u) {
+  const double z = (i - 1) * s.run.depth_increment;
+  const double phi = s.sub.sublayer_friction_angle(i);
+  const end_pair sv = effective_stresses(s, i);
+  const double nq_u = usace_bearing_factor_nq(phi);
+  const double s_b = s.pairs.limited_stress_pair(pair_bottom, i);
+  if (phi <= 33.0_sp && z > u.d10 && u.s_c < 1.0E-5_sp) u.s_c = s_b;
+  if (phi > 33.0_sp && z > u.d15) {
+    if (phi <= 36.0_sp && u.s_15 < 1.0E-5_sp) u.s_15 = s_b;
+    u.s_c = u.s_15;
+  }
+  if (phi > 36.0_sp && z > u.d20) {
+    if (u.s_20 < 1.0E-5_sp) u.s_20 = s_b;
+    u.s_c = u.s_20;
+  }
+  if (u.s_c < sv.bottom && u.s_c > 1.0E-5_sp) return {nq_u * u.s_c, nq_u * u.s_c};
+  return {nq_u * sv.top, nq_u * sv.bottom};
+}
+
+// Revised Lambda and API RP 2A: q = min(q_lim, Nq * s'v), q_lim = q_max when
+// given, else api_end_bearing_limit(Nq).
+end_pair api_sand_bearing(const engine_state& s, int i, double nq) {
+  const double q_max = s.sub.sublayer_max_bearing(i);
+  const end_pair sv = effective_stresses(s, i);
+  const double q_lim = q_max != no_limit ? q_max : api_end_bearing_limit(nq, english_units(s));
+  return {std::min(q_lim, nq * sv.top), std::min(q_lim, nq * sv.bottom)};
+}
+
+// NGI: ngi_end_bearing at each end, closed for Di <= 1.0E-4.
+end_pair ngi_sand_bearing(const engine_state& s, int i) {
+  const double qc = bearing_cone_resistance(s, i);
+  const double pa = atmospheric_pressure(s);
+  const bool closed = s.pile.end_inner_diameter <= 1.0E-4_sp;
+  const end_pair sv = effective_stresses(s, i);
+  return {ngi_end_bearing(qc, pa, sv.top, closed), ngi_end_bearing(qc, pa, sv.bottom, closed)};
+}
+
+// ICP/MTD, D_mm = D in mm, r = D_mm / 36:
+//   open (Di >= 1.0E-4): q = (0.5 - 0.25 log10(r)) qc, at least 0.15 qc when D_mm > 900,
+//                        qc when unplugged (plug_option 2)
+//   closed:              q = (1 - 0.5 log10(r)) qc, at least 0.3 qc when D_mm > 900
+double icp_sand_bearing(const engine_state& s, int i) {
+  const double qc = bearing_cone_resistance(s, i);
+  const double d = s.pile.outer_diameter;
+  const double d_mm = english_units(s) ? d * 25.4_sp : d;
+  const double r = d_mm / 36.0_sp;
+  double value;
+  if (s.pile.end_inner_diameter >= 1.0E-4_sp) {
+    value = (0.5_sp - 0.25_sp * std::log10(r)) * qc;
+    if (d_mm > 900.0_sp) value = std::max(0.15_sp * qc, value);
+    if (s.run.plug_option == 2) value = qc;
+  } else {
+    value = (1.0_sp - 0.5_sp * std::log10(r)) * qc;
+    if (d_mm > 900.0_sp) value = std::max(0.3_sp * qc, value);
+  }
+  return value;
+}
+
+// Fugro: q = 8.5 pa sqrt(qc / pa) Ar^0.25, Ar = 1 - (Di / D)^2.
+double fugro_sand_bearing(const engine_state& s, int i) {
+  const double qc = bearing_cone_resistance(s, i);
+  const double pa = atmospheric_pressure(s);
+  const double ratio = s.pile.end_inner_diameter / s.pile.outer_diameter;
+  const double ar = 1.0_sp - ratio * ratio;
+  return 8.5_sp * pa * std::sqrt(qc / pa) * std::pow(ar, 0.25_sp);
+}
+
+// UWA: v = qc (0.15 + 0.45 Ar), Ar = uwa_area_ratio;
+//   q = max(0.3 qc, v) closed (Di < 1.0E-4) or plugged, else max(0.15 qc, v).
+double uwa_sand_bearing(const engine_state& s, int i) {
+  const double qc = bearing_cone_resistance(s, i);
+  const double v = qc * (0.15_sp + 0.45_sp * uwa_area_ratio(s));
+  if (s.pile.end_inner_diameter < 1.0E-4_sp || s.run.plug_option == 1) {
+    return std::max(0.3_sp * qc, v);
+  }
+  return std::max(0.15_sp * qc, v);
+}
+
+// Nq of sand sublayer i: sublayer_nq, or api_bearing_factor_nq(phi - 5) where
+// it is 0 (then stored back for the later methods).
+double sand_bearing_factor(engine_state& s, int i) {
+  double nq = s.sub.sublayer_nq(i);
+  if (nq == 0.0_sp) {
+    nq = api_bearing_factor_nq(s.sub.sublayer_friction_angle(i) - 5.0_sp);
+    s.sub.sublayer_nq(i) = nq;
+  }
+  return nq;
+}
+
+// q of sand or silt sublayer i for method_code at both ends; nothing for the
+// user method, whose pair is not computed here. The USACE, NGI and CPT rules
+// are limited by a q_max the soil row gives.
+std::optional<end_pair> sand_end_bearing(engine_state& s, int i, usace_limit& usace) {
+  const double nq = sand_bearing_factor(s, i);
+  const double q_max = s.sub.sublayer_max_bearing(i);
+  end_pair q{};
+  switch (s.run.method_code) {
+    case 1:  // FHWA
+      return fhwa_sand_bearing(s, i);
+    case 3:  // Revised Lambda
+    case 4:  // API RP 2A
+      return api_sand_bearing(s, i, nq);
+    case 2:  // USACE
+      q = usace_sand_bearing(s, i, usace);
+      break;
+    case 5:  // NGI
+      q = ngi_sand_bearing(s, i);
+      break;
+    case 6: {  // ICP/MTD
+      const double value = icp_sand_bearing(s, i);
+      q = {value, value};
+      break;
+    }
+    case 7: {  // Fugro
+      const double value = fugro_sand_bearing(s, i);
+      q = {value, value};
+      break;
+    }
+    case 8: {  // UWA
+      const double value = uwa_sand_bearing(s, i);
+      q = {value, value};
+      break;
+    }
+    default:  // the user method
+      return std::nullopt;
+  }
+  if (sand_limit_applies(q_max)) q = limited(q, q_max);
+  return q;
+}
+
+// q of clay sublayer i at both ends: 9 su; ICP/MTD, Fugro and UWA from qc,
+//   undrained | drained: 0.8 | 1.3 qc closed (Di < 1.0E-6) and not plugged,
+//   0.4 | 0.65 qc plugged, 1.0 | 1.6 qc open and unplugged, else 9 su;
+// then min(q_max, q) where the soil row gives q_max.
+end_pair clay_end_bearing(const engine_state& s, int i) {
+  const int method = s.run.method_code;
+  const int plug_option = s.run.plug_option;
+  const double q_max = s.sub.sublayer_max_bearing(i);
+  double value = 9.0_sp * s.sub.sublayer_su(i);
+  if (method == 6 || method == 7 || method == 8) {
+    const double qc = bearing_cone_resistance(s, i);
+    const int drained = s.run.clay_drained;
+    const bool closed = s.pile.end_inner_diameter < 1.0E-6_sp;
+    double undrained_factor = 0.0_sp;
+    double drained_factor = 0.0_sp;
+    if (closed && plug_option != 1) {
+      undrained_factor = 0.8_sp;
+      drained_factor = 1.3_sp;
+    } else if (plug_option == 1) {
+      undrained_factor = 0.4_sp;
+      drained_factor = 0.65_sp;
+    } else if (plug_option == 2) {
+      undrained_factor = 1.0_sp;
+      drained_factor = 1.6_sp;
+    }
+    if (undrained_factor > 0.0_sp && drained == 0) value = undrained_factor * qc;
+    if (drained_factor > 0.0_sp && drained == 1) value = drained_factor * qc;
+  }
+  end_pair q{value, value};
+  if (q_max != no_limit) q = limited(q, q_max);
+  return q;
+}
+
 }  // namespace
 
 // Unit end bearing q (ksf / kPa) at the top and bottom of every sublayer for
 // method_code; D, Di = outer_diameter, end_inner_diameter (in / mm), L the
 // embedded length (ft / m), s'v the effective stress, pa = 2.1168 ksf / 100 kPa.
-//   sand and silt, Nq = api_bearing_factor_nq(phi - 5) where sublayer_nq is 0 (stored back)
-//     FHWA:   q = min(e, alpha_t(phi, L / D) * N'q(phi) * min(s'v, 150 / 47.88 ksf | 150 kPa)),
-//             e = min(q_max, 2 qL(phi)) | min(q_max, 2 qL(phi) * 47.88)
-//     USACE:  q = Nq_u(phi) * s'v, or Nq_u * s_c below the critical depths
-//             d10, d15, d20 = 10, 15, 20 D + 1.0 ft | m (or critical_depth)
-//     Lambda, API: q = min(q_lim, Nq * s'v), q_lim = q_max or api_end_bearing_limit(Nq)
-//     NGI:    see ngi_end_bearing, per end
-//     ICP/MTD: q = (0.5 - 0.25 log10(D_mm / 36)) qc open, (1 - 0.5 log10(D_mm / 36)) qc closed
-//     Fugro:  q = 8.5 pa sqrt(qc / pa) Ar^0.25, Ar = 1 - (Di / D)^2
-//     UWA:    q = max(0.3 | 0.15 qc, qc (0.15 + 0.45 Ar)), Ar = uwa_area_ratio:
-//             1 - IFR (Di / D)^2, IFR = min(1, (Di_m / 1.5)^0.2)
-//   clay: q = 9 su; ICP/MTD, Fugro, UWA: 0.8 | 1.3 qc closed, 0.4 | 0.65 qc plugged,
-//         1.0 | 1.6 qc open and unplugged (undrained | drained)
-//   then q = min(q_max, q) where the soil row gives a limit.
+//   sand and silt (soil type <= 1 or > 2.5): sand_end_bearing, the rule of the method
+//   clay: clay_end_bearing, 9 su or, for the CPT methods, a factor times qc
+// The user method's sand pairs are left as they are.
 void compute_unit_end_bearing(engine_state& s) {
-  const bool english = s.run.unit_system == 1;
-  const int method = s.run.method_code;
-  const double d = s.pile.outer_diameter;
-  const double di = s.pile.end_inner_diameter;
-  const double pile_length = s.pile.pile_length;
-  const double pa = english ? 2.1168_sp : 100.0_sp;
-  const int plug_option = s.run.plug_option;
-
-  // Critical depths of the USACE method, ft / m.
-  double d10;
-  double d15;
-  double d20;
-  if (english) {
-    d10 = 10.0_sp * d / 12.0_sp + 1.0_sp;
-    d15 = 15.0_sp * d / 12.0_sp + 1.0_sp;
-    d20 = 20.0_sp * d / 12.0_sp + 1.0_sp;
-  } else {
-    d10 = 10.0_sp * d / 1000.0_sp + 1.0_sp;
-    d15 = 15.0_sp * d / 1000.0_sp + 1.0_sp;
-    d20 = 20.0_sp * d / 1000.0_sp + 1.0_sp;
-  }
-  if (s.run.critical_depth_option > 0) {
-    d10 = s.run.critical_depth;
-    d15 = s.run.critical_depth;
-    d20 = s.run.critical_depth;
-  }
-  // USACE limiting stress and its stores, carried from sublayer to sublayer.
-  double s_c = 0.0_sp;
-  double s_15 = 0.0_sp;
-  double s_20 = 0.0_sp;
-
+  usace_limit usace = usace_start(s);
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    const double z = (i - 1) * s.run.depth_increment;
     const double soil_type = s.sub.sublayer_soil_type(i);
-    const double phi = s.sub.sublayer_friction_angle(i);
-    const double q_max = s.sub.sublayer_max_bearing(i);
-    const double sv_top = s.pairs.effective_stress_pair(pair_top, i);
-    const double sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
     const bool sand = soil_type <= 1.0_sp + 1.0E-6_sp || soil_type > 2.5_sp;
-    bool computed = true;
-    end_pair q{};
-
-    if (sand) {
-      double nq = s.sub.sublayer_nq(i);
-      if (nq == 0.0_sp) {
-        nq = api_bearing_factor_nq(phi - 5.0_sp);
-        s.sub.sublayer_nq(i) = nq;
-      }
-      switch (method) {
-        case 1: {  // FHWA
-          const double ratio =
-              english ? pile_length / (d / 12.0_sp) : pile_length / (d / 1000.0_sp);
-          const double alpha_t = fhwa_toe_coefficient_alpha(phi, ratio);
-          const double factor = alpha_t * fhwa_bearing_factor_nq(phi);
-          const double q_l = fhwa_limit_unit_toe_resistance(phi);
-          const double e =
-              english ? std::min(q_max, 2.0_sp * q_l) : std::min(q_max, 2.0_sp * q_l * 47.88_sp);
-          const double s_lim = english ? 150.0_sp / 47.88_sp : 150.0_sp;
-          q.top = std::min(e, factor * std::min(sv_top, s_lim));
-          q.bottom = std::min(e, factor * std::min(sv_bottom, s_lim));
-          break;
-        }
-        case 2: {  // USACE
-          const double nq_u = usace_bearing_factor_nq(phi);
-          const double s_b = s.pairs.limited_stress_pair(pair_bottom, i);
-          if (phi <= 33.0_sp && z > d10 && s_c < 1.0E-5_sp) s_c = s_b;
-          if (phi > 33.0_sp && z > d15) {
-            if (phi <= 36.0_sp && s_15 < 1.0E-5_sp) s_15 = s_b;
-            s_c = s_15;
-          }
-          if (phi > 36.0_sp && z > d20) {
-            if (s_20 < 1.0E-5_sp) s_20 = s_b;
-            s_c = s_20;
-          }
-          q = {nq_u * sv_top, nq_u * sv_bottom};
-          if (s_c < sv_bottom && s_c > 1.0E-5_sp) q = {nq_u * s_c, nq_u * s_c};
-          if (sand_limit_applies(q_max)) q = limited(q, q_max);
-          break;
-        }
-        case 3:    // Revised Lambda
-        case 4: {  // API RP 2A
-          const double q_lim = q_max != no_limit ? q_max : api_end_bearing_limit(nq, english);
-          q = {std::min(q_lim, nq * sv_top), std::min(q_lim, nq * sv_bottom)};
-          break;
-        }
-        case 5: {  // NGI
-          const double qc = bearing_cone_resistance(s, i);
-          const bool closed = di <= 1.0E-4_sp;
-          q = {ngi_end_bearing(qc, pa, sv_top, closed), ngi_end_bearing(qc, pa, sv_bottom, closed)};
-          if (sand_limit_applies(q_max)) q = limited(q, q_max);
-          break;
-        }
-        case 6: {  // ICP/MTD
-          const double qc = bearing_cone_resistance(s, i);
-          const double d_mm = english ? d * 25.4_sp : d;
-          const double r = d_mm / 36.0_sp;
-          double value;
-          if (di >= 1.0E-4_sp) {
-            value = (0.5_sp - 0.25_sp * std::log10(r)) * qc;
-            if (d_mm > 900.0_sp) value = std::max(0.15_sp * qc, value);
-            if (plug_option == 2) value = qc;
-          } else {
-            value = (1.0_sp - 0.5_sp * std::log10(r)) * qc;
-            if (d_mm > 900.0_sp) value = std::max(0.3_sp * qc, value);
-          }
-          q = {value, value};
-          if (sand_limit_applies(q_max)) q = limited(q, q_max);
-          break;
-        }
-        case 7: {  // Fugro
-          const double qc = bearing_cone_resistance(s, i);
-          const double ratio = di / d;
-          const double ar = 1.0_sp - ratio * ratio;
-          const double value = 8.5_sp * pa * std::sqrt(qc / pa) * std::pow(ar, 0.25_sp);
-          q = {value, value};
-          if (sand_limit_applies(q_max)) q = limited(q, q_max);
-          break;
-        }
-        case 8: {  // UWA
-          const double qc = bearing_cone_resistance(s, i);
-          const double v = qc * (0.15_sp + 0.45_sp * uwa_area_ratio(s));
-          const double value = (di < 1.0E-4_sp || plug_option == 1) ? std::max(0.3_sp * qc, v)
-                                                                    : std::max(0.15_sp * qc, v);
-          q = {value, value};
-          if (sand_limit_applies(q_max)) q = limited(q, q_max);
-          break;
-        }
-        default:  // the user method: its pair is not computed here
-          computed = false;
-          break;
-      }
-    } else {
-      const double nine_su = 9.0_sp * s.sub.sublayer_su(i);
-      double value = nine_su;
-      if (method == 6 || method == 7 || method == 8) {
-        const double qc = bearing_cone_resistance(s, i);
-        const int drained = s.run.clay_drained;
-        const bool closed = di < 1.0E-6_sp;
-        double undrained_factor = 0.0_sp;
-        double drained_factor = 0.0_sp;
-        if (closed && plug_option != 1) {
-          undrained_factor = 0.8_sp;
-          drained_factor = 1.3_sp;
-        } else if (plug_option == 1) {
-          undrained_factor = 0.4_sp;
-          drained_factor = 0.65_sp;
-        } else if (plug_option == 2) {
-          undrained_factor = 1.0_sp;
-          drained_factor = 1.6_sp;
-        }
-        if (undrained_factor > 0.0_sp && drained == 0) value = undrained_factor * qc;
-        if (drained_factor > 0.0_sp && drained == 1) value = drained_factor * qc;
-      }
-      q = {value, value};
-      if (q_max != no_limit) q = limited(q, q_max);
-    }
-
-    if (computed) {
-      s.pairs.unit_bearing_pair(pair_top, i) = q.top;
-      s.pairs.unit_bearing_pair(pair_bottom, i) = q.bottom;
+    const std::optional<end_pair> q = sand ? sand_end_bearing(s, i, usace) : clay_end_bearing(s, i);
+    if (q) {
+      s.pairs.unit_bearing_pair(pair_top, i) = q->top;
+      s.pairs.unit_bearing_pair(pair_bottom, i) = q->bottom;
     }
   }
 }
