@@ -46,59 +46,38 @@ window_integrals integrals_to_depth(const engine_state& s, double z) {
   }
 }
 
-// Unit weights of the pile and of water, kcf / kN/m3.
+// Unit weight of the pile, kcf / kN/m3: timber (type 2), concrete (type 3), else steel.
 double pile_unit_weight(int pile_type, bool english) {
   if (pile_type == 2) return english ? 0.05_sp : 7.8543506_sp;
   if (pile_type == 3) return english ? 0.15_sp : 23.563051_sp;
   return english ? 0.49_sp : 76.97263_sp;
 }
 
-}  // namespace
-
-// Tip value of method_code at every node k (z_k = (k - 1) dz), kips / kN.
-//   D_t = D (ft / m) - 2 (stickup + L) tan(0.01745 taper); A_tip = tip_area or 0.7853975 D_t^2
-//   full_tip_force_pair = unit_bearing_pair * A_tip (ICP/MTD: at least tip_force_pair)
-//   average over the tip zone u = z_k - 1.5 D .. b = z_k + 1.5 D:
-//     avg = (I_F(b) - I_F(u)) / (3 D), avg_max = (I_M(b) - I_M(u)) / (3 D),
-//     node_tip_average = avg_max when avg - avg_max > 1.0E-6, else avg
-//   self weight, d = z_k, wt = water_table_depth (raised to 0.1 when below 1.0):
-//     W = gp A_sec d                                   d <= wt
-//     W = gp A_sec wt + (gp - gw) A_sec (d - wt)       d > wt
-//     W = gp A_sec d - gw A_full (d - wt)              d > wt, closed hollow section
-//     W = W + gp A_sec stickup
-//   open pile: unplugged P = a_k + used(k-1) + inc_k, plugged Q = node_tip_average;
-//     the smaller governs; the plug friction used and the slip length accumulate
-//   tension: the tip value is W
-void compute_tip_capacity(engine_state& s) {
-  const bool english = s.run.unit_system == 1;
-  const bool tension = s.run.load_type == 1;
-  const int method = s.run.method_code;
-  const code c = static_cast<code>(method);
-  const int n = s.run.sublayer_count;
-  const int node_count = side_node_count(s);
-  const double dz = s.run.depth_increment;
+// Area of the pile tip, ft2 / m2: tip_area when above 1.0E-4, else
+// 0.7853975 D_t^2 with D_t = D (ft / m) - 2 (stickup + L) tan(0.01745 taper).
+double tip_section_area(const engine_state& s) {
   const double d = s.pile.outer_diameter;
-  const double ds = s.pile.shaft_inner_diameter;
-  const double di = s.pile.end_inner_diameter;
-  const double le = s.pile.enhanced_end_length;
-  const int plug_option = s.run.plug_option;
-  capacity_work& w = s.capacity_own;
-
-  const double d_length = english ? d / 12.0_sp : d / 1000.0_sp;
-  double tip_diameter = d_length;
+  double tip_diameter = s.run.unit_system == 1 ? d / 12.0_sp : d / 1000.0_sp;
   if (s.pile.taper_angle > 0.0_sp) {
     tip_diameter = tip_diameter - 2.0_sp * (s.pile.stickup_length + s.pile.pile_length) *
                                       std::tan(0.01745_sp * s.pile.taper_angle);
   }
-  const double tip_area =
-      s.pile.tip_area > 1.0E-4_sp ? s.pile.tip_area : 0.7853975_sp * (tip_diameter * tip_diameter);
+  return s.pile.tip_area > 1.0E-4_sp ? s.pile.tip_area
+                                     : 0.7853975_sp * (tip_diameter * tip_diameter);
+}
 
-  for (int i = 1; i <= n; ++i) {
+// Per sublayer i, t = sublayer_bottom - sublayer_top (stored as sublayer_thickness):
+//   full_tip_force_pair = unit_bearing_pair * A_tip (ICP/MTD: at least tip_force_pair), kips / kN
+//   sublayer_tip_force_integral = 0.5 (top + bottom) t, kip-ft / kN-m
+//   sublayer_max_tip_force = A_tip q_max; sublayer_max_force_integral = that * t
+void store_sublayer_tip_forces(engine_state& s, double tip_area) {
+  capacity_work& w = s.capacity_own;
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double thickness = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
     s.sub.sublayer_thickness(i) = thickness;
     for (const pair_end e : {pair_top, pair_bottom}) {
       double force = s.pairs.unit_bearing_pair(e, i) * tip_area;
-      if (method == 6) force = std::max(force, s.pairs.tip_force_pair(e, i));
+      if (s.run.method_code == 6) force = std::max(force, s.pairs.tip_force_pair(e, i));
       w.full_tip_force_pair(e, i) = force;
     }
     w.sublayer_tip_force_integral(i) =
@@ -107,11 +86,21 @@ void compute_tip_capacity(engine_state& s) {
     w.sublayer_max_tip_force(i) = tip_area * s.sub.sublayer_max_bearing(i);
     w.sublayer_max_force_integral(i) = w.sublayer_max_tip_force(i) * thickness;
   }
+}
 
+// Averages over the tip zone u = z_k - 1.5 D .. b = z_k + 1.5 D (D in ft / m),
+// the integrals from u taken as 0 at node 1 and where u < 1.0E-4:
+//   avg = (I_F(b) - I_F(u)) / (3 D), avg_max = (I_M(b) - I_M(u)) / (3 D), kips / kN
+//   node_tip_average = avg_max when avg - avg_max > 1.0E-6, else avg
+void store_node_tip_averages(engine_state& s) {
+  capacity_work& w = s.capacity_own;
+  const bool english = s.run.unit_system == 1;
+  const double d = s.pile.outer_diameter;
   const double half_window = english ? 1.5_sp * d / 12.0_sp : 1.5_sp * d / 1000.0_sp;
   const double window = english ? 3.0_sp * d / 12.0_sp : 3.0_sp * d / 1000.0_sp;
+  const int node_count = side_node_count(s);
   for (int k = 1; k <= node_count; ++k) {
-    const double z = (k - 1) * dz;
+    const double z = (k - 1) * s.run.depth_increment;
     const double upper_end = z - half_window;
     window_integrals upper{0.0_sp, 0.0_sp};
     if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end);
@@ -121,94 +110,171 @@ void compute_tip_capacity(engine_state& s) {
     w.node_tip_average_max(k) = average_max;
     w.node_tip_average(k) = average - average_max > 1.0E-6_sp ? average_max : average;
   }
+}
+
+// What the self weight of the pile depends on.
+struct pile_weight {
+  double gamma_p;       // kcf / kN/m3: pile
+  double gamma_w;       // kcf / kN/m3: water
+  double section_area;  // ft2 / m2: A_sec, constant_area or the annulus
+  double full_area;     // ft2 / m2: A_full, the full cross-section
+  double water_table;   // ft / m: wt
+  double stickup;       // ft / m
+  bool hollow_closed;   // a closed hollow section, buoyed by its full area
+};
+
+// A_full = 0.7853975 D^2 / 144 (or / 1.0E6); A_sec = constant_area (in2 / 144 or m2)
+// when above 1.0E-6, else 0.7853975 (D^2 - Ds^2) / 144 (or / 1.0E6).
+pile_weight pile_weight_of(const engine_state& s, bool closed) {
+  const bool english = s.run.unit_system == 1;
+  const double d = s.pile.outer_diameter;
+  const double ds = s.pile.shaft_inner_diameter;
+  const int pile_type = s.pile.pile_type;
+  const double area_scale = english ? 144.0_sp : 1000000.0_sp;
+  pile_weight p{};
+  p.gamma_p = pile_unit_weight(pile_type, english);
+  p.gamma_w = english ? 0.0624_sp : 9.8_sp;
+  p.full_area = 0.7853975_sp * (d * d) / area_scale;
+  if (s.pile.constant_area > 1.0E-6_sp) {
+    p.section_area = english ? s.pile.constant_area / 144.0_sp : s.pile.constant_area;
+  } else {
+    p.section_area = 0.7853975_sp * (d * d - ds * ds) / area_scale;
+  }
+  p.hollow_closed = closed &&
+                    ((pile_type == 1 && s.pile.pile_end_closed == 1) || pile_type == 4 ||
+                     pile_type == 5 || pile_type == 7) &&
+                    s.pile.constant_area > 1.0E-5_sp;
+  p.water_table = s.run.water_table_depth;
+  p.stickup = s.pile.stickup_length;
+  return p;
+}
+
+// Self weight W of the pile with its tip at the depth d, kips / kN:
+//   W = gp A_sec d                                   d <= wt
+//   W = gp A_sec wt + (gp - gw) A_sec (d - wt)       d > wt
+//   W = gp A_sec d - gw A_full (d - wt)              d > wt, closed hollow section
+//   W = W + gp A_sec stickup
+double self_weight(const pile_weight& p, double depth) {
+  const double wt = p.water_table;
+  double weight;
+  if (depth <= wt) {
+    weight = p.gamma_p * p.section_area * depth;
+  } else if (p.hollow_closed) {
+    weight = p.gamma_p * p.section_area * depth - p.gamma_w * p.full_area * (depth - wt);
+  } else {
+    weight =
+        p.gamma_p * p.section_area * wt + (p.gamma_p - p.gamma_w) * p.section_area * (depth - wt);
+  }
+  return weight + p.gamma_p * p.section_area * p.stickup;
+}
+
+// Tip value of an open pile at node k, with weight the self weight in tension:
+//   unplugged P = a_k + used(k-1) + inc_k (a_k at node 1), plugged Q = node_tip_average;
+//   P governs when P - Q <= 1.0E-6 or the pile is unplugged (plug_option 2):
+//     used(k) = used(k-1) + inc_k, slip(k) = slip(k-1) + dz;
+//     plug state 1 for a closed enhanced end, else 2 (plug_option 1 takes Q, state 1)
+//   else Q governs: need = Q - used(k-1) - a_k; when need > 1.0E-6
+//     used(k) = used(k-1) + need, slip(k) = slip(k-1) + dz * need / inc_k,
+//   else both carried from node k-1.
+// Returns the plug state.
+int open_pile_tip(engine_state& s, int k, double weight) {
+  capacity_work& w = s.capacity_own;
+  const bool tension = s.run.load_type == 1;
+  const double dz = s.run.depth_increment;
+  const int plug_option = s.run.plug_option;
+  const double a = w.node_plug_tip_force(k);
+  const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0_sp;
+  const double increment = w.node_plug_friction_increment(k);
+  double unplugged = k > 1 ? a + used_above + increment : a;
+  double plugged = w.node_tip_average(k);
+  int state = 1;
+  if (unplugged - plugged <= 1.0E-6_sp || plug_option == 2) {
+    if (tension) {
+      unplugged = weight;
+      w.node_tip_average(k) = weight;
+    }
+    s.nodes.node_tip_capacity(k) = unplugged;
+    if (k > 1) {
+      w.node_plug_friction_used(k) = used_above + increment;
+      s.nodes.node_plug_slip_length(k) = s.nodes.node_plug_slip_length(k - 1) + dz;
+    }
+    state =
+        (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1 : 2;
+    if (plug_option == 1) {
+      s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
+      state = 1;
+    } else if (plug_option == 2) {
+      state = 2;
+    }
+  } else {
+    if (tension) {
+      plugged = weight;
+      w.node_tip_average(k) = weight;
+    }
+    s.nodes.node_tip_capacity(k) = plugged;
+    if (k > 1) {
+      const double need = plugged - used_above - a;
+      const double slip_above = s.nodes.node_plug_slip_length(k - 1);
+      if (need > 1.0E-6_sp) {
+        w.node_plug_friction_used(k) = used_above + need;
+        // In tension the self weight can need friction of a step that adds none.
+        s.nodes.node_plug_slip_length(k) =
+            increment > 1.0E-6_sp ? slip_above + dz * need / increment : slip_above;
+      } else {
+        w.node_plug_friction_used(k) = used_above;
+        s.nodes.node_plug_slip_length(k) = slip_above;
+      }
+    }
+  }
+  return state;
+}
+
+// The FHWA, USACE and user methods keep their own copies of the tip capacity
+// (and the first two of the plug slip length) at node k: the shared node
+// arrays are overwritten by the next method, but the capacity tables and the
+// load-transfer hand-over read these after all methods have run.
+void keep_method_tip(engine_state& s, int k, bool open) {
+  const int method = s.run.method_code;
+  if (open && k > 1 && method == 1)
+    s.nodes.plug_slip_length_fhwa(k) = s.nodes.node_plug_slip_length(k);
+  if (open && k > 1 && method == 2)
+    s.nodes.plug_slip_length_usace(k) = s.nodes.node_plug_slip_length(k);
+  if (method == 1) s.nodes.node_tip_capacity_fhwa(k) = s.nodes.node_tip_capacity(k);
+  if (method == 2) s.nodes.node_tip_capacity_usace(k) = s.nodes.node_tip_capacity(k);
+  if (method == 9) s.nodes.node_tip_capacity_user(k) = s.nodes.node_tip_capacity(k);
+}
+
+}  // namespace
+
+// Tip value of method_code at every node k (z_k = (k - 1) dz), kips / kN:
+//   the full-section forces of the sublayers (store_sublayer_tip_forces),
+//   their averages over the tip zone (store_node_tip_averages), then per node
+//   closed pile: node_tip_average; open pile: the smaller of the unplugged and
+//   the plugged tip (open_pile_tip); in tension the tip value is the self
+//   weight W (self_weight), with a water table shallower than 1.0 set to 0.1.
+void compute_tip_capacity(engine_state& s) {
+  const bool tension = s.run.load_type == 1;
+  const code c = static_cast<code>(s.run.method_code);
+  const double dz = s.run.depth_increment;
+
+  store_sublayer_tip_forces(s, tip_section_area(s));
+  store_node_tip_averages(s);
 
   if (s.run.water_table_depth < 1.0_sp) s.run.water_table_depth = 0.1_sp;
+  const bool closed = s.pile.shaft_inner_diameter < 1.0E-10_sp || s.pile.pile_end_closed == 1;
+  const pile_weight weight_of = pile_weight_of(s, closed);
 
-  const bool closed = ds < 1.0E-10_sp || s.pile.pile_end_closed == 1;
-  const int pile_type = s.pile.pile_type;
-  const double gamma_p = pile_unit_weight(pile_type, english);
-  const double gamma_w = english ? 0.0624_sp : 9.8_sp;
-  const double area_scale = english ? 144.0_sp : 1000000.0_sp;
-  const double full_area = 0.7853975_sp * (d * d) / area_scale;
-  double section_area;
-  if (s.pile.constant_area > 1.0E-6_sp) {
-    section_area = english ? s.pile.constant_area / 144.0_sp : s.pile.constant_area;
-  } else {
-    section_area = 0.7853975_sp * (d * d - ds * ds) / area_scale;
-  }
-  const bool hollow_closed = closed &&
-                             ((pile_type == 1 && s.pile.pile_end_closed == 1) || pile_type == 4 ||
-                              pile_type == 5 || pile_type == 7) &&
-                             s.pile.constant_area > 1.0E-5_sp;
-  const double wt = s.run.water_table_depth;
-  auto self_weight = [&](double depth) {
-    double weight;
-    if (depth <= wt) {
-      weight = gamma_p * section_area * depth;
-    } else if (hollow_closed) {
-      weight = gamma_p * section_area * depth - gamma_w * full_area * (depth - wt);
-    } else {
-      weight = gamma_p * section_area * wt + (gamma_p - gamma_w) * section_area * (depth - wt);
-    }
-    return weight + gamma_p * section_area * s.pile.stickup_length;
-  };
-
+  const int node_count = side_node_count(s);
   for (int k = 1; k <= node_count; ++k) {
-    const double weight = tension ? self_weight((k - 1) * dz) : 0.0_sp;
+    const double weight = tension ? self_weight(weight_of, (k - 1) * dz) : 0.0_sp;
     int state = 1;
     if (closed) {
-      if (tension) w.node_tip_average(k) = weight;
-      s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
+      if (tension) s.capacity_own.node_tip_average(k) = weight;
+      s.nodes.node_tip_capacity(k) = s.capacity_own.node_tip_average(k);
     } else {
-      const double a = w.node_plug_tip_force(k);
-      const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0_sp;
-      const double increment = w.node_plug_friction_increment(k);
-      double unplugged = k > 1 ? a + used_above + increment : a;
-      double plugged = w.node_tip_average(k);
-      if (unplugged - plugged <= 1.0E-6_sp || plug_option == 2) {
-        if (tension) {
-          unplugged = weight;
-          w.node_tip_average(k) = weight;
-        }
-        s.nodes.node_tip_capacity(k) = unplugged;
-        if (k > 1) {
-          w.node_plug_friction_used(k) = used_above + increment;
-          s.nodes.node_plug_slip_length(k) = s.nodes.node_plug_slip_length(k - 1) + dz;
-        }
-        state = (di < 1.0E-4_sp && le > 1.0E-4_sp) ? 1 : 2;
-        if (plug_option == 1) {
-          s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
-          state = 1;
-        } else if (plug_option == 2) {
-          state = 2;
-        }
-      } else {
-        if (tension) {
-          plugged = weight;
-          w.node_tip_average(k) = weight;
-        }
-        s.nodes.node_tip_capacity(k) = plugged;
-        if (k > 1) {
-          const double need = plugged - used_above - a;
-          const double slip_above = s.nodes.node_plug_slip_length(k - 1);
-          if (need > 1.0E-6_sp) {
-            w.node_plug_friction_used(k) = used_above + need;
-            // In tension the self weight can need friction of a step that adds none.
-            s.nodes.node_plug_slip_length(k) =
-                increment > 1.0E-6_sp ? slip_above + dz * need / increment : slip_above;
-          } else {
-            w.node_plug_friction_used(k) = used_above;
-            s.nodes.node_plug_slip_length(k) = slip_above;
-          }
-        }
-      }
-      if (k > 1 && method == 1) s.nodes.plug_slip_length_fhwa(k) = s.nodes.node_plug_slip_length(k);
-      if (k > 1 && method == 2)
-        s.nodes.plug_slip_length_usace(k) = s.nodes.node_plug_slip_length(k);
+      state = open_pile_tip(s, k, weight);
     }
-    if (method == 1) s.nodes.node_tip_capacity_fhwa(k) = s.nodes.node_tip_capacity(k);
-    if (method == 2) s.nodes.node_tip_capacity_usace(k) = s.nodes.node_tip_capacity(k);
-    if (method == 9) s.nodes.node_tip_capacity_user(k) = s.nodes.node_tip_capacity(k);
+    keep_method_tip(s, k, !closed);
     s.methods.plug_state(k, c) = state;
   }
 }
