@@ -27,45 +27,52 @@ double section_force(const engine_state& s, double q) {
   return q * 0.7853975_sp * (d * d - di * di) / 1000000.0_sp;
 }
 
-}  // namespace
+struct friction_ends {
+  double top;     // ksf / kPa
+  double bottom;  // ksf / kPa
+};
 
-// For method_code, after the unit end bearing of every sublayer end:
-//   tip_force_pair = section_force(q), q the unit end bearing, or for codes 5
-//     and above on an open pile (Di > 1.0E-4) the cone resistance of the
-//     sublayer beginning at that end
-//   plug unit friction f (ksf / kPa):
-//     sand:  f = min(max_friction, K tan((phi - 5) / 57.2958) s'v), API also
-//            limited by api_limit_unit_friction(phi - 5) (* 47.8 in SI)
-//     clay and silt: f = alpha su_r, alpha = min(1, 0.5 psi^-0.5 | 0.5 psi^-0.25),
-//            psi = su / max(s'v_bottom, 1.0E-10), split at psi = 1
-//     codes 1, 2, 5 to 8: the method's own side-friction pair instead
-//   plug_friction_pair: F(bottom) = F(top) + Di 1.570795 t (f_top + f_bottom) / 12 | 1000
-//   at node k (z_k = (k - 1) dz, Le the enhanced end length, kips / kN):
-//     above(k) = F(z_k - Le) (0 unless z_k - Le > 1.0E-6)
-//     enhanced(k) = F(z_k) - above(k);  increment(k) = enhanced(k) - enhanced(k - 1)
-//     node_plug_tip_force(k) = tip_force_pair at z_k
-void compute_tip_resistance(engine_state& s) {
-  const bool english = s.run.unit_system == 1;
-  const int method = s.run.method_code;
-  const int n = s.run.sublayer_count;
-  const double di = s.pile.end_inner_diameter;
-  const bool open = di > 1.0E-4_sp;
-  capacity_work& w = s.capacity_own;
-
-  // The node values below are interpolated by cumulated thicknesses, the
-  // difference of the sublayer ends. The tip capacity stores the same values
-  // again; filling them here already keeps the first call of a run from
-  // working on thicknesses that an earlier run (with another increment) left.
-  for (int i = 1; i <= n; ++i) {
-    s.sub.sublayer_thickness(i) = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
+// Plug unit friction of sand sublayer i, ksf / kPa, delta = phi - 5:
+//   f = min(max_friction, K tan(delta / 57.2958) s'v) at each end; API RP 2A
+//   also limited by api_limit_unit_friction(delta) (* 47.8 in SI).
+friction_ends sand_plug_friction(const engine_state& s, int i) {
+  const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
+  const double kt = s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp);
+  const double max_friction = s.sub.sublayer_max_friction(i);
+  friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
+                  std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};
+  if (s.run.method_code == 4) {
+    const double limit = s.run.unit_system == 1 ? api_limit_unit_friction(delta)
+                                                : api_limit_unit_friction(delta) * 47.8_sp;
+    f.top = std::min(f.top, limit);
+    f.bottom = std::min(f.bottom, limit);
   }
+  return f;
+}
 
-  compute_unit_end_bearing(s);
+// Plug unit friction of clay or silt sublayer i at both ends, ksf / kPa:
+//   f = alpha su_r, alpha = min(1, 0.5 psi^-0.5) for psi <= 1, else min(1, 0.5 psi^-0.25),
+//   psi = max(su / s'v_bottom, 1.0E-10), with s'v_bottom raised to at least
+//   1.0E-10 and stored back.
+double clay_plug_friction(engine_state& s, int i) {
+  double& sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
+  sv_bottom = std::max(sv_bottom, 1.0E-10_sp);
+  const double psi = std::max(s.sub.sublayer_su(i) / sv_bottom, 1.0E-10_sp);
+  double alpha = psi <= 1.0_sp ? 0.5_sp * std::pow(psi, -0.5_sp) : 0.5_sp * std::pow(psi, -0.25_sp);
+  alpha = std::min(1.0_sp, alpha);
+  return alpha * s.sub.sublayer_su_remolded(i);
+}
 
+// tip_force_pair at both ends of every sublayer: section_force of the unit end
+// bearing, or for codes 5 and above on an open pile (Di > 1.0E-4) of the cone
+// resistance of the sublayer beginning at that end.
+void store_tip_force_pairs(engine_state& s) {
+  const int n = s.run.sublayer_count;
+  const bool open = s.pile.end_inner_diameter > 1.0E-4_sp;
   for (int i = 1; i <= n; ++i) {
     double q_top = s.pairs.unit_bearing_pair(pair_top, i);
     double q_bottom = s.pairs.unit_bearing_pair(pair_bottom, i);
-    if (method >= 5 && open) {
+    if (s.run.method_code >= 5 && open) {
       q_top = bearing_cone_resistance(s, i);
       // The last sublayer's bottom takes its own cone resistance: no sublayer begins there.
       q_bottom = bearing_cone_resistance(s, std::min(i + 1, n));
@@ -73,42 +80,42 @@ void compute_tip_resistance(engine_state& s) {
     s.pairs.tip_force_pair(pair_top, i) = section_force(s, q_top);
     s.pairs.tip_force_pair(pair_bottom, i) = section_force(s, q_bottom);
   }
+}
 
-  for (int i = 1; i <= n; ++i) {
-    double f_top;
-    double f_bottom;
+// plug_unit_friction_pair of every sublayer: sand_plug_friction in sand (soil
+// type <= 1), clay_plug_friction elsewhere; codes 1, 2 and 5 to 8 take the
+// method's own side-friction pair instead (in clay its top at both ends).
+void store_plug_unit_friction(engine_state& s) {
+  const int method = s.run.method_code;
+  capacity_work& w = s.capacity_own;
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    friction_ends f{};
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp + 1.0E-6_sp) {
-      const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
-      const double kt = s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp);
-      const double max_friction = s.sub.sublayer_max_friction(i);
-      f_top = std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i));
-      f_bottom = std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i));
+      f = sand_plug_friction(s, i);
       if (uses_method_friction_pair(method)) {
-        f_top = s.methods.method_friction_pairs(pair_top, i, static_cast<code>(method));
-        f_bottom = s.methods.method_friction_pairs(pair_bottom, i, static_cast<code>(method));
-      } else if (method == 4) {
-        const double limit =
-            english ? api_limit_unit_friction(delta) : api_limit_unit_friction(delta) * 47.8_sp;
-        f_top = std::min(f_top, limit);
-        f_bottom = std::min(f_bottom, limit);
+        f.top = s.methods.method_friction_pairs(pair_top, i, static_cast<code>(method));
+        f.bottom = s.methods.method_friction_pairs(pair_bottom, i, static_cast<code>(method));
       }
     } else {
-      double& sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
-      sv_bottom = std::max(sv_bottom, 1.0E-10_sp);
-      const double psi = std::max(s.sub.sublayer_su(i) / sv_bottom, 1.0E-10_sp);
-      double alpha =
-          psi <= 1.0_sp ? 0.5_sp * std::pow(psi, -0.5_sp) : 0.5_sp * std::pow(psi, -0.25_sp);
-      alpha = std::min(1.0_sp, alpha);
-      f_top = alpha * s.sub.sublayer_su_remolded(i);
+      f.top = clay_plug_friction(s, i);
       if (uses_method_friction_pair(method)) {
-        f_top = s.methods.method_friction_pairs(pair_top, i, static_cast<code>(method));
+        f.top = s.methods.method_friction_pairs(pair_top, i, static_cast<code>(method));
       }
-      f_bottom = f_top;
+      f.bottom = f.top;
     }
-    w.plug_unit_friction_pair(pair_top, i) = f_top;
-    w.plug_unit_friction_pair(pair_bottom, i) = f_bottom;
+    w.plug_unit_friction_pair(pair_top, i) = f.top;
+    w.plug_unit_friction_pair(pair_bottom, i) = f.bottom;
   }
+}
 
+// plug_friction_pair, cumulative from the ground surface, kips / kN:
+//   F(top, 1) = 0; F(bottom) = F(top) + Di 1.570795 t (f_top + f_bottom) / 12 | 1000;
+//   F(top, i + 1) = F(bottom, i); all 0 for an unplugged pile (plug_option 2).
+void store_plug_friction_pairs(engine_state& s) {
+  const int n = s.run.sublayer_count;
+  const double di = s.pile.end_inner_diameter;
+  const bool english = s.run.unit_system == 1;
+  capacity_work& w = s.capacity_own;
   w.plug_friction_pair(pair_top, 1) = 0.0_sp;
   for (int i = 1; i <= n; ++i) {
     const double f_sum =
@@ -125,7 +132,14 @@ void compute_tip_resistance(engine_state& s) {
       w.plug_friction_pair(pair_bottom, i) = 0.0_sp;
     }
   }
+}
 
+// The plug values at node k (z_k = (k - 1) dz, Le the enhanced end length), kips / kN:
+//   above(k) = F(z_k - Le) (0 at node 1 and unless z_k - Le > 1.0E-6)
+//   enhanced(k) = F(z_k) - above(k);  increment(k) = enhanced(k) - enhanced(k - 1)
+//   node_plug_tip_force(k) = tip_force_pair at z_k; friction used and slip length 0
+void store_node_plug_values(engine_state& s) {
+  capacity_work& w = s.capacity_own;
   const int node_count = side_node_count(s);
   const double le = s.pile.enhanced_end_length;
   for (int k = 1; k <= node_count; ++k) {
@@ -142,7 +156,27 @@ void compute_tip_resistance(engine_state& s) {
     w.node_plug_friction_used(k) = 0.0_sp;
     s.nodes.node_plug_slip_length(k) = 0.0_sp;
   }
+}
 
+}  // namespace
+
+// For method_code: the unit end bearing of every sublayer end, the tip force
+// pairs, the soil plug's unit friction and its cumulative friction, the plug
+// values at the nodes (store_node_plug_values), then the tip capacity.
+void compute_tip_resistance(engine_state& s) {
+  // The node values are interpolated by cumulated thicknesses, the
+  // difference of the sublayer ends. The tip capacity stores the same values
+  // again; filling them here already keeps the first call of a run from
+  // working on thicknesses that an earlier run (with another increment) left.
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    s.sub.sublayer_thickness(i) = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
+  }
+
+  compute_unit_end_bearing(s);
+  store_tip_force_pairs(s);
+  store_plug_unit_friction(s);
+  store_plug_friction_pairs(s);
+  store_node_plug_values(s);
   compute_tip_capacity(s);
 }
 
