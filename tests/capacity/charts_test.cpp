@@ -130,5 +130,19 @@ TEST(Charts, CommonLookUpOnAnyTable) {
   }
 }
 
+// The clay adhesion factor changes its exponent at psi = 1 without a jump and
+// never exceeds 1 for soft clay (small psi).
+TEST(Charts, ApiClayAdhesionFactor) {
+  check_cases(
+      {
+          {"api_clay_adhesion_factor", api_clay_adhesion_factor, 0.04, 1.0},
+          {"api_clay_adhesion_factor", api_clay_adhesion_factor, 0.25, 1.0},
+          {"api_clay_adhesion_factor", api_clay_adhesion_factor, 0.64, 0.625},
+          {"api_clay_adhesion_factor", api_clay_adhesion_factor, 1.0, 0.5},
+          {"api_clay_adhesion_factor", api_clay_adhesion_factor, 16.0, 0.25},
+      },
+      1.0E-12);
+}
+
 }  // namespace
 }  // namespace korvu

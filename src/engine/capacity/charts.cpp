@@ -1,5 +1,7 @@
 #include "engine/capacity/charts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace korvu {
@@ -52,5 +54,11 @@ double api_limit_unit_friction(double delta) {
 }
 
 double api_bearing_factor_nq(double delta) { return chart_value(api_nq_table, delta); }
+
+double api_clay_adhesion_factor(double psi) {
+  const double alpha =
+      psi <= 1.0_sp ? 0.5_sp * std::pow(psi, -0.5_sp) : 0.5_sp * std::pow(psi, -0.25_sp);
+  return std::min(1.0_sp, alpha);
+}
 
 }  // namespace korvu

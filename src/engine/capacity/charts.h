@@ -115,5 +115,8 @@ double fhwa_toe_coefficient_alpha(double phi, double length_to_diameter);
 double api_limit_unit_friction(double delta);
 // Nq (-) of the API RP 2A method; delta in degrees.
 double api_bearing_factor_nq(double delta);
+// Adhesion factor alpha (-) of the API RP 2A method in clay by the strength
+// ratio psi = su / s'v: 0.5 psi^-0.5 up to psi = 1, 0.5 psi^-0.25 above, at most 1.
+double api_clay_adhesion_factor(double psi);
 
 }  // namespace korvu

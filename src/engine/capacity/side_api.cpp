@@ -32,43 +32,35 @@ double api_default_friction_limit(double phi, int unit_system) {
   return 114.8_sp;
 }
 
-// Unit friction pairs of every sublayer, ksf / kPa.
-// Sand (soil type <= 1):
-//   delta = phi - 5 (degrees)
+// Sand sublayer i, ksf / kPa, delta = phi - 5 (degrees):
 //   f_e = sublayer_k * tan(delta / 57.2958) * effective_stress_pair(e, i)
 //   q_lim = api_friction_limit_table(delta) (x 47.8 in SI)
-//   pair(e, i) = min(f_e, q_lim)
-// Clay and silt:
+//   pair(e, i) = min(f_e, q_lim), the own pair the same
+void api_sand_pair(engine_state& s, int i) {
+  const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
+  double q_lim = chart_value(api_friction_limit_table, delta);
+  if (s.run.unit_system != 1) q_lim = q_lim * 47.8_sp;
+  for (const pair_end e : {pair_top, pair_bottom}) {
+    const double f =
+        s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp) * s.pairs.effective_stress_pair(e, i);
+    const double limited = std::min(f, q_lim);
+    s.pairs.unit_friction_pair(e, i) = limited;
+    s.methods.method_friction_pairs(e, i, code::api) = limited;
+  }
+}
+
+// Clay or silt sublayer i, ksf / kPa:
 //   s'v = max(1.0E-10, effective_stress_pair(2, i)), written back
-//   psi = max(1.0E-10, su / s'v)
-//   alpha = min(1, 0.5 * psi^-0.5 for psi <= 1, else 0.5 * psi^-0.25)
+//   psi = max(1.0E-10, su / s'v), alpha = api_clay_adhesion_factor(psi)
 //   pair(e, i) = alpha * su; own pair alpha * su_remolded
-void api_unit_friction_pairs(engine_state& s) {
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    if (s.sub.sublayer_soil_type(i) - 1.0_sp <= 0.0_sp) {
-      const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
-      double q_lim = chart_value(api_friction_limit_table, delta);
-      if (s.run.unit_system != 1) q_lim = q_lim * 47.8_sp;
-      for (const pair_end e : {pair_top, pair_bottom}) {
-        const double f = s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp) *
-                         s.pairs.effective_stress_pair(e, i);
-        const double limited = std::min(f, q_lim);
-        s.pairs.unit_friction_pair(e, i) = limited;
-        s.methods.method_friction_pairs(e, i, code::api) = limited;
-      }
-    } else {
-      const double stress = std::max(1.0E-10_sp, s.pairs.effective_stress_pair(pair_bottom, i));
-      s.pairs.effective_stress_pair(pair_bottom, i) = stress;
-      const double su = s.sub.sublayer_su(i);
-      const double psi = std::max(1.0E-10_sp, su / stress);
-      double alpha =
-          psi <= 1.0_sp ? 0.5_sp * std::pow(psi, -0.5_sp) : 0.5_sp * std::pow(psi, -0.25_sp);
-      alpha = std::min(1.0_sp, alpha);
-      for (const pair_end e : {pair_top, pair_bottom}) {
-        s.pairs.unit_friction_pair(e, i) = alpha * su;
-        s.methods.method_friction_pairs(e, i, code::api) = alpha * s.sub.sublayer_su_remolded(i);
-      }
-    }
+void api_clay_pair(engine_state& s, int i) {
+  const double stress = std::max(1.0E-10_sp, s.pairs.effective_stress_pair(pair_bottom, i));
+  s.pairs.effective_stress_pair(pair_bottom, i) = stress;
+  const double su = s.sub.sublayer_su(i);
+  const double alpha = api_clay_adhesion_factor(std::max(1.0E-10_sp, su / stress));
+  for (const pair_end e : {pair_top, pair_bottom}) {
+    s.pairs.unit_friction_pair(e, i) = alpha * su;
+    s.methods.method_friction_pairs(e, i, code::api) = alpha * s.sub.sublayer_su_remolded(i);
   }
 }
 
@@ -89,10 +81,16 @@ void api_replace_default_limits(engine_state& s, int n) {
 }  // namespace
 
 // Side resistance of the API RP 2A method (code 4, slot 4): the unit friction
-// pairs above, then the common steps with the tension factor on every node
-// and the node limit kept apart in node_unit_friction_used.
+// pairs of sand (soil type <= 1) and of clay and silt above, then the common steps with the tension
+// factor on every node and the node limit kept apart in node_unit_friction_used.
 void compute_side_api(engine_state& s) {
-  api_unit_friction_pairs(s);
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    if (s.sub.sublayer_soil_type(i) - 1.0_sp <= 0.0_sp) {
+      api_sand_pair(s, i);
+    } else {
+      api_clay_pair(s, i);
+    }
+  }
   api_replace_default_limits(s, side_node_count(s));
   accumulate_side_resistance(s, {.slot = flag::api,
                                  .tension = side_tension::every_node,

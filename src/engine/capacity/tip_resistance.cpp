@@ -51,16 +51,14 @@ friction_ends sand_plug_friction(const engine_state& s, int i) {
 }
 
 // Plug unit friction of clay or silt sublayer i at both ends, ksf / kPa:
-//   f = alpha su_r, alpha = min(1, 0.5 psi^-0.5) for psi <= 1, else min(1, 0.5 psi^-0.25),
+//   f = alpha su_r, alpha = api_clay_adhesion_factor(psi),
 //   psi = max(su / s'v_bottom, 1.0E-10), with s'v_bottom raised to at least
 //   1.0E-10 and stored back.
 double clay_plug_friction(engine_state& s, int i) {
   double& sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
   sv_bottom = std::max(sv_bottom, 1.0E-10_sp);
   const double psi = std::max(s.sub.sublayer_su(i) / sv_bottom, 1.0E-10_sp);
-  double alpha = psi <= 1.0_sp ? 0.5_sp * std::pow(psi, -0.5_sp) : 0.5_sp * std::pow(psi, -0.25_sp);
-  alpha = std::min(1.0_sp, alpha);
-  return alpha * s.sub.sublayer_su_remolded(i);
+  return api_clay_adhesion_factor(psi) * s.sub.sublayer_su_remolded(i);
 }
 
 // tip_force_pair at both ends of every sublayer: section_force of the unit end
