@@ -66,95 +66,132 @@ void fill_node_max_friction(const engine_state& s, int n, node_real& node_max_fr
   }
 }
 
-// For nodes k = 1 ... n (z = node_depth(k), vertical, ft / m):
-//   f(k) = 0 when z - zero_friction_depth <= -1.0E-6, else the pair at z
-//   f(k) = f(k) * tension_factor in tension (from node 2, or from node 1)
-//   raw = 0.5 * (f(k-1) + f(k)) * length_increment * P              kips / kN
-//   limit = 0.5 * (max(k-1) + max(k)) * length_increment * P         kips / kN
-//   increment(k) = limit when raw - limit > 1.0E-6, else raw
-//   R(k) = R(k-1) + increment(k)
-//   F(k) = F(k-1) + increment(k) * sublayer_lrfd_friction(k)
-void accumulate_side_resistance(engine_state& s, const side_method_options& options) {
-  const pair_real& pairs = options.unit_friction_pairs != nullptr ? *options.unit_friction_pairs
-                                                                  : s.pairs.unit_friction_pair;
-  node_real& f = or_default(options.node_unit_friction, s.nodes.node_unit_friction);
-  node_real& node_max = or_default(options.node_max_friction, s.capacity_own.node_max_friction);
-  node_real& increment = or_default(options.increments, s.nodes.side_resistance_increment);
-  node_real& limits = or_default(options.increment_limits, s.capacity_own.increment_limit);
-  node_real& resistance = or_default(options.side_resistance, s.nodes.node_side_resistance);
-  node_real& used = s.nodes.node_unit_friction_used;
-  const bool limited = options.node_limit != side_node_limit::none;
+namespace {
 
-  const int n = side_node_count(s);
-  const double constant_perimeter = side_perimeter(s);
-  const double dl = s.pile.length_increment;
+// The arrays one method's variant reads and writes: its own where the
+// options name them, else the common ones.
+struct side_arrays {
+  const pair_real& pairs;  // ksf / kPa: unit friction pair per sublayer
+  node_real& f;            // ksf / kPa: node unit friction
+  node_real& node_max;     // ksf / kPa: node maximum friction
+  node_real& increment;    // kips / kN: increment ending at node k
+  node_real& limits;       // kips / kN: its limit
+  node_real& resistance;   // kips / kN: cumulative, factored on return
+  node_real& used;         // ksf / kPa: node_unit_friction_used
+};
 
-  set_node_depths(s, n);
+side_arrays arrays_of(engine_state& s, const side_method_options& options) {
+  return {options.unit_friction_pairs != nullptr ? *options.unit_friction_pairs
+                                                 : s.pairs.unit_friction_pair,
+          or_default(options.node_unit_friction, s.nodes.node_unit_friction),
+          or_default(options.node_max_friction, s.capacity_own.node_max_friction),
+          or_default(options.increments, s.nodes.side_resistance_increment),
+          or_default(options.increment_limits, s.capacity_own.increment_limit),
+          or_default(options.side_resistance, s.nodes.node_side_resistance),
+          s.nodes.node_unit_friction_used};
+}
 
+// f(k) = 0 when z - zero_friction_depth <= -1.0E-6, else the pair at z = node_depth(k);
+// max(k) where the variant limits; then f(k) = f(k) * tension_factor in
+// tension (from node 2, or from node 1).
+void fill_node_friction(engine_state& s, const side_method_options& options, const side_arrays& a,
+                        int n) {
   for (int k = 1; k <= n; ++k) {
     const double z = s.nodes.node_depth(k);
     if (z - s.pile.zero_friction_depth <= -friction_tolerance) {
-      f(k) = 0.0_sp;
+      a.f(k) = 0.0_sp;
     } else {
-      f(k) = pair_value_at_depth(s, pairs, z);
+      a.f(k) = pair_value_at_depth(s, a.pairs, z);
     }
   }
-
-  if (limited) fill_node_max_friction(s, n, node_max);
-
+  if (options.node_limit != side_node_limit::none) fill_node_max_friction(s, n, a.node_max);
   if (s.run.load_type == 1 && options.tension != side_tension::none) {
     const int first = options.tension == side_tension::every_node ? 1 : 2;
-    for (int k = first; k <= n; ++k) f(k) = f(k) * s.run.tension_factor;
+    for (int k = first; k <= n; ++k) a.f(k) = a.f(k) * s.run.tension_factor;
   }
+}
 
-  increment(1) = 0.0_sp;
-  resistance(1) = 0.0_sp;
-  if (limited) limits(1) = 0.0_sp;
-  if (options.node_limit == side_node_limit::kept_apart) used(1) = std::min(f(1), node_max(1));
-  if (options.node_limit == side_node_limit::none) used(1) = f(1);
-  if (n < 2) return;
+// Node 1 starts the sums at 0; the variants that write the friction used
+// write it for node 1 too.
+void start_at_node_1(const side_method_options& options, const side_arrays& a) {
+  a.increment(1) = 0.0_sp;
+  a.resistance(1) = 0.0_sp;
+  if (options.node_limit != side_node_limit::none) a.limits(1) = 0.0_sp;
+  if (options.node_limit == side_node_limit::kept_apart)
+    a.used(1) = std::min(a.f(1), a.node_max(1));
+  if (options.node_limit == side_node_limit::none) a.used(1) = a.f(1);
+}
 
+// For k = 2 ... n, with P the perimeter of the increment (ft / m):
+//   raw = 0.5 * (f(k-1) + f(k)) * length_increment * P              kips / kN
+//   limit = 0.5 * (max(k-1) + max(k)) * length_increment * P         kips / kN
+//   increment(k) = limit when raw - limit > 1.0E-6, else raw
+void fill_increments(const engine_state& s, const side_method_options& options,
+                     const side_arrays& a, int n) {
+  const double constant_perimeter = side_perimeter(s);
+  const double dl = s.pile.length_increment;
   for (int k = 2; k <= n; ++k) {
     const double p =
         options.perimeter_at_node != nullptr ? options.perimeter_at_node(s, k) : constant_perimeter;
-    const double raw = 0.5_sp * (f(k - 1) + f(k)) * dl * p;
+    const double raw = 0.5_sp * (a.f(k - 1) + a.f(k)) * dl * p;
     switch (options.node_limit) {
       case side_node_limit::none:
-        increment(k) = raw;
-        used(k) = f(k);
+        a.increment(k) = raw;
+        a.used(k) = a.f(k);
         break;
       case side_node_limit::carried:
       case side_node_limit::kept_apart: {
-        const double limit = 0.5_sp * (node_max(k - 1) + node_max(k)) * dl * p;
-        limits(k) = limit;
-        increment(k) = raw - limit > friction_tolerance ? limit : raw;
+        const double limit = 0.5_sp * (a.node_max(k - 1) + a.node_max(k)) * dl * p;
+        a.limits(k) = limit;
+        a.increment(k) = raw - limit > friction_tolerance ? limit : raw;
         if (options.node_limit == side_node_limit::carried) {
-          f(k) = std::min(f(k), node_max(k));
+          a.f(k) = std::min(a.f(k), a.node_max(k));
         } else {
-          used(k) = std::min(f(k), node_max(k));
+          a.used(k) = std::min(a.f(k), a.node_max(k));
         }
         break;
       }
     }
   }
+}
 
+// For k = 2 ... n, kips / kN:
+//   R(k) = R(k-1) + increment(k)
+//   F(k) = F(k-1) + increment(k) * sublayer_lrfd_friction(k)
+// then the method's slot by lrfd_output_option, and R(k) := F(k).
+void sum_increments(engine_state& s, flag slot, const side_arrays& a, int n) {
   double factored = 0.0_sp;
   for (int k = 2; k <= n; ++k) {
-    resistance(k) = resistance(k - 1) + increment(k);
+    a.resistance(k) = a.resistance(k - 1) + a.increment(k);
     factored =
-        factored + increment(k) * s.sub.sublayer_lrfd_friction(sublayer_beginning_at_node(s, k));
+        factored + a.increment(k) * s.sub.sublayer_lrfd_friction(sublayer_beginning_at_node(s, k));
     s.nodes.node_side_resistance_factored(k) = factored;
   }
 
   if (s.run.lrfd_output_option == 0) {
-    for (int k = 2; k <= n; ++k) s.methods.method_side_resistance(k, options.slot) = resistance(k);
+    for (int k = 2; k <= n; ++k) s.methods.method_side_resistance(k, slot) = a.resistance(k);
   } else if (s.run.lrfd_output_option == 1) {
     for (int k = 2; k <= n; ++k) {
-      s.methods.method_side_resistance(k, options.slot) = s.nodes.node_side_resistance_factored(k);
+      s.methods.method_side_resistance(k, slot) = s.nodes.node_side_resistance_factored(k);
     }
   }
 
-  for (int k = 2; k <= n; ++k) resistance(k) = s.nodes.node_side_resistance_factored(k);
+  for (int k = 2; k <= n; ++k) a.resistance(k) = s.nodes.node_side_resistance_factored(k);
+}
+
+}  // namespace
+
+// The common steps in order: node depths, node friction (with the tension
+// factor), the start at node 1, the limited increments, their sums.
+void accumulate_side_resistance(engine_state& s, const side_method_options& options) {
+  const side_arrays a = arrays_of(s, options);
+  const int n = side_node_count(s);
+  set_node_depths(s, n);
+  fill_node_friction(s, options, a, n);
+  start_at_node_1(options, a);
+  if (n < 2) return;
+  fill_increments(s, options, a, n);
+  sum_increments(s, options.slot, a, n);
 }
 
 }  // namespace korvu
