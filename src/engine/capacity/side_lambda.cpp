@@ -112,6 +112,36 @@ double lambda_coefficient(const engine_state& s, const lambda_units& u, double z
   return std::max(0.14_sp, lambda);
 }
 
+// Per sublayer i, t = sublayer_thickness:
+//   sm_i = 0.5 t (sigma'_top + sigma'_bottom)   ksf-ft / kPa-m
+//   cm_i = c_i t                               ksf-ft / kPa-m
+void store_sublayer_integrals(engine_state& s) {
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    const double t = s.sub.sublayer_thickness(i);
+    s.capacity_own.lambda_stress_integral(i) = 0.5_sp * t *
+                                               (s.pairs.effective_stress_pair(pair_top, i) +
+                                                s.pairs.effective_stress_pair(pair_bottom, i));
+    s.capacity_own.lambda_cohesion_integral(i) = s.capacity_own.lambda_equivalent_cohesion(i) * t;
+  }
+}
+
+// Factored: F(k) = F(k-1) + (S(k) - S(k-1)) lrfd(k), F(1) = lrfd(1) S(1), kips / kN,
+// with lrfd(k) of the sublayer beginning at node k; S(k) := F(k), and the
+// method's slot takes F(k) under lrfd_output_option 1.
+void hand_back_factored(engine_state& s, int n) {
+  node_real& total = s.nodes.lambda_side_resistance;
+  double factored = 0.0_sp;
+  double previous = 0.0_sp;
+  for (int k = 1; k <= n; ++k) {
+    const double lrfd = s.sub.sublayer_lrfd_friction(sublayer_beginning_at_node(s, k));
+    factored = factored + (total(k) - previous) * lrfd;
+    previous = total(k);
+    s.nodes.node_side_resistance_factored(k) = factored;
+    total(k) = factored;
+    if (s.run.lrfd_output_option == 1) s.methods.method_side_resistance(k, flag::lambda) = factored;
+  }
+}
+
 }  // namespace
 
 // Revised Lambda side resistance, node by node, total from the ground surface
@@ -123,19 +153,13 @@ double lambda_coefficient(const engine_state& s, const lambda_units& u, double z
 //   compression: S(k) = S(k-1) + P dl min(max(k), f); f_n(k) = min(max(k), f)
 //   tension:     S(k) = tension_factor (S(k-1) + P dl min(max(k), f));
 //                f_n(k) = (S(k) - S(k-1)) / (P dl), or f_n(k-1) below 1.0E-7
-// Factored: F(k) = F(k-1) + (S(k) - S(k-1)) lrfd(k), F(1) = lrfd(1) S(1).
+// then factored by hand_back_factored.
 void compute_side_lambda(engine_state& s) {
   // The input admits only a positive modulus and an outer diameter above the
   // inner one, so A E is positive and Pi2 finite.
   const lambda_units u = units_of(s);
   fill_equivalent_cohesion(s);
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    const double t = s.sub.sublayer_thickness(i);
-    s.capacity_own.lambda_stress_integral(i) = 0.5_sp * t *
-                                               (s.pairs.effective_stress_pair(pair_top, i) +
-                                                s.pairs.effective_stress_pair(pair_bottom, i));
-    s.capacity_own.lambda_cohesion_integral(i) = s.capacity_own.lambda_equivalent_cohesion(i) * t;
-  }
+  store_sublayer_integrals(s);
 
   const int n = side_node_count(s);
   const double perimeter = side_perimeter(s);
@@ -178,16 +202,7 @@ void compute_side_lambda(engine_state& s) {
     s.methods.method_side_resistance(k, flag::lambda) = total(k);
   }
 
-  double factored = 0.0_sp;
-  double previous = 0.0_sp;
-  for (int k = 1; k <= n; ++k) {
-    const double lrfd = s.sub.sublayer_lrfd_friction(sublayer_beginning_at_node(s, k));
-    factored = factored + (total(k) - previous) * lrfd;
-    previous = total(k);
-    s.nodes.node_side_resistance_factored(k) = factored;
-    total(k) = factored;
-    if (s.run.lrfd_output_option == 1) s.methods.method_side_resistance(k, flag::lambda) = factored;
-  }
+  hand_back_factored(s, n);
 }
 
 }  // namespace korvu
