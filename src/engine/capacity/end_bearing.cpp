@@ -23,9 +23,10 @@ double api_end_bearing_limit(double nq, bool english) {
   return chart_value(chart_table{api_limit_nq, english ? api_limit_ksf : api_limit_kpa}, nq);
 }
 
+// Unit end bearing (or effective stress) at the top and the bottom of a sublayer.
 struct end_pair {
-  double top;
-  double bottom;
+  double top;     // ksf / kPa
+  double bottom;  // ksf / kPa
 };
 
 // Both ends limited by the soil row: q = min(q_max, q).

@@ -27,7 +27,8 @@ double section_force(const engine_state& s, double q) {
   return q * 0.7853975_sp * (d * d - di * di) / 1000000.0_sp;
 }
 
-struct friction_ends {
+// Plug unit friction at the top and the bottom of a sublayer.
+struct plug_friction_ends {
   double top;     // ksf / kPa
   double bottom;  // ksf / kPa
 };
@@ -35,12 +36,12 @@ struct friction_ends {
 // Plug unit friction of sand sublayer i, ksf / kPa, delta = phi - 5:
 //   f = min(max_friction, K tan(delta / 57.2958) s'v) at each end; API RP 2A
 //   also limited by api_limit_unit_friction(delta) (* 47.8 in SI).
-friction_ends sand_plug_friction(const engine_state& s, int i) {
+plug_friction_ends sand_plug_friction(const engine_state& s, int i) {
   const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
   const double kt = s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp);
   const double max_friction = s.sub.sublayer_max_friction(i);
-  friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
-                  std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};
+  plug_friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
+                       std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};
   if (s.run.method_code == 4) {
     const double limit = s.run.unit_system == 1 ? api_limit_unit_friction(delta)
                                                 : api_limit_unit_friction(delta) * 47.8_sp;
@@ -87,7 +88,7 @@ void store_plug_unit_friction(engine_state& s) {
   const int method = s.run.method_code;
   capacity_work& w = s.capacity_own;
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    friction_ends f{};
+    plug_friction_ends f{};
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp + 1.0E-6_sp) {
       f = sand_plug_friction(s, i);
       if (uses_method_friction_pair(method)) {

@@ -7,11 +7,11 @@
 
 namespace korvu {
 
-inline constexpr int max_tz_curves = 490;     // curve slots of the t-z curve set
-inline constexpr int tz_curve_points = 10;    // points of every t-z curve
-inline constexpr int max_qw_points = 50;      // slots of the tip q-w curve (10 used)
-inline constexpr int max_pile_sections = 50;  // section points of the pile stiffness
-inline constexpr int max_assumed_tip_movements = 100;
+inline constexpr int max_tz_curves = 490;              // curve slots of the t-z curve set
+inline constexpr int tz_curve_points = 10;             // points of every t-z curve
+inline constexpr int max_qw_points = 50;               // slots of the tip q-w curve (10 used)
+inline constexpr int max_pile_sections = 50;           // section points of the pile stiffness
+inline constexpr int max_assumed_tip_movements = 100;  // load-step slots
 
 // The t-z curves of the load-transfer analysis, in its own units: English
 // inches and psi, SI metres and kPa. Point 1 of every curve is (0, 0).
@@ -38,7 +38,7 @@ struct qw_curve {
 struct pile_sections {
   array1<double, max_pile_sections> section_depth;  // in / m from the pile head along the pile
   array1<double, max_pile_sections> section_ae;     // lb / kN
-  int section_count;
+  int section_count;                                // section points in use
 };
 
 // One point of the load-settlement curve per load step.

@@ -59,8 +59,8 @@ double usace_sand_stiffness(double phi) {
 // depth, else both linear between rows j-1 and j with
 //   fraction = (d - d(j-1)) / (d(j) - d(j-1)).
 struct tz_factors {
-  double load;
-  double movement;
+  double load;      // -: on t
+  double movement;  // -: on z
 };
 
 tz_factors multipliers_at_depth(const load_transfer_input& in, double d) {
