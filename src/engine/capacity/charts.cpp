@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/model/sp.h"
+
 namespace korvu {
 
 // One-parameter look-up of the points (X(j), Y(j)), j = 1 .. n:

@@ -11,6 +11,7 @@
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
 #include "engine/model/soil_rows.h"
+#include "engine/model/sp.h"
 
 namespace korvu {
 
