@@ -45,49 +45,61 @@ double usace_sand_exponent(double phi) {
   return 0.25_sp;
 }
 
-}  // namespace
-
-// Qp = node_tip_capacity(node_count) * 1000 (kips to lb) or kN; D = outer_diameter (in / m).
 // Other methods: z = ratio * D, Q = ratio * Qp.
+void scaled_tip_curve(engine_state& s, double qp) {
+  qw_curve& q = s.settlement_own.tip_curve;
+  const double diameter = s.pile.outer_diameter;
+  for (int p = 1; p <= qw_points; ++p) {
+    q.qw_movement(p) = scaled_movement_ratio[p - 1] * diameter;
+    q.qw_load(p) = scaled_load_ratio[p - 1] * qp;
+  }
+}
+
 // USACE: z from the USACE table (in; / 39.37 in SI), Q(1) = 0 and
 //   sand or silt: Q = Qp * (z / zc)^e, zc = tip_reference_movement(node_count)
-//                 when above 0, else 0.05 * D; e = 0.5, 0.333 or 0.25 by phi;
+//                 when above 0, else 0.05 * D; e = 0.5, 0.333 or 0.25 by phi
+//                 at the tip depth (in / m);
 //   other soil:   Q = min(Qp, 0.5 * Qp * sqrt(z) / sqrt(0.01 * D)), or max(...) when
 //                 Qp < 0, so that |Q| rises to |Qp| at z = 0.04 * D and stays there.
-// With the q-w factors set, Q * qw_load_factor and z * qw_movement_factor.
-void generate_qw_curve(engine_state& s, double tip_depth) {
+void usace_tip_curve(engine_state& s, double qp, double tip_depth) {
   qw_curve& q = s.settlement_own.tip_curve;
   const bool english = english_units(s);
-  const int tip = s.run.node_count;
-  const double tip_capacity = s.nodes.node_tip_capacity(tip);
-  const double qp = english ? tip_capacity * 1000.0_sp : tip_capacity;
   const double diameter = s.pile.outer_diameter;
+  const int code = tip_soil_code(s);
+  const bool granular = code == 1 || code == 3;
+  const double reference = s.sub.tip_reference_movement(s.run.node_count);
+  const double zc = reference > 0.0_sp ? reference : 0.05_sp * diameter;
+  const double exponent = usace_sand_exponent(friction_angle_at_depth(s, tip_depth));
+  q.qw_movement(1) = 0.0_sp;
+  q.qw_load(1) = 0.0_sp;
+  for (int p = 2; p <= qw_points; ++p) {
+    const double z = english ? usace_movement_in[p - 1] : usace_movement_in[p - 1] / 39.37_sp;
+    q.qw_movement(p) = z;
+    if (granular) {
+      q.qw_load(p) = qp * std::pow(z / zc, exponent);
+    } else {
+      // Qp caps the size of the load: a tension run's buoyant self weight
+      // (Qp below 0) is reached from above, as a positive Qp from below.
+      const double rising = 0.5_sp * qp * std::sqrt(z) / std::sqrt(0.01_sp * diameter);
+      q.qw_load(p) = qp < 0.0_sp ? std::max(qp, rising) : std::min(qp, rising);
+    }
+  }
+}
+
+}  // namespace
+
+// Qp = node_tip_capacity(node_count) * 1000 (kips to lb) or kN; D = outer_diameter (in / m);
+// the USACE curve or the scaled curve of the other methods, then, with the
+// q-w factors set, Q * qw_load_factor and z * qw_movement_factor.
+void generate_qw_curve(engine_state& s, double tip_depth) {
+  qw_curve& q = s.settlement_own.tip_curve;
+  const double tip_capacity = s.nodes.node_tip_capacity(s.run.node_count);
+  const double qp = english_units(s) ? tip_capacity * 1000.0_sp : tip_capacity;
   q.qw_point_count = qw_points;
   if (s.run.tz_method != usace_method) {
-    for (int p = 1; p <= qw_points; ++p) {
-      q.qw_movement(p) = scaled_movement_ratio[p - 1] * diameter;
-      q.qw_load(p) = scaled_load_ratio[p - 1] * qp;
-    }
+    scaled_tip_curve(s, qp);
   } else {
-    const int code = tip_soil_code(s);
-    const bool granular = code == 1 || code == 3;
-    const double reference = s.sub.tip_reference_movement(tip);
-    const double zc = reference > 0.0_sp ? reference : 0.05_sp * diameter;
-    const double exponent = usace_sand_exponent(friction_angle_at_depth(s, tip_depth));
-    q.qw_movement(1) = 0.0_sp;
-    q.qw_load(1) = 0.0_sp;
-    for (int p = 2; p <= qw_points; ++p) {
-      const double z = english ? usace_movement_in[p - 1] : usace_movement_in[p - 1] / 39.37_sp;
-      q.qw_movement(p) = z;
-      if (granular) {
-        q.qw_load(p) = qp * std::pow(z / zc, exponent);
-      } else {
-        // Qp caps the size of the load: a tension run's buoyant self weight
-        // (Qp below 0) is reached from above, as a positive Qp from below.
-        const double rising = 0.5_sp * qp * std::sqrt(z) / std::sqrt(0.01_sp * diameter);
-        q.qw_load(p) = qp < 0.0_sp ? std::max(qp, rising) : std::min(qp, rising);
-      }
-    }
+    usace_tip_curve(s, qp, tip_depth);
   }
   const load_transfer_input& in = s.transfer;
   if (in.qw_mod_flag > 0) {
