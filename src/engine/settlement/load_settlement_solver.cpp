@@ -207,49 +207,65 @@ void set_assumed_tip_movements(engine_state& s) {
                     std::string(unit));
 }
 
-// One load step from the tip (P = Q0, W = w0) up to the head. Segment i has
-// its mid-point at the depth y = H - (i - 0.5) * dv below the head and at the
-// distance x = TL - (i - 0.5) * dl along the pile; starting from w = W:
+// Segment i of a load step, from the load P and movement W at its lower end.
+struct segment_state {
+  double transferred;   // lb / kN: F, load transferred along the segment
+  double mid_load;      // lb / kN: Pm, load at the mid-point
+  double mid_movement;  // in / m: wm, movement at the mid-point
+};
+
+// Segment i has its mid-point at the depth y = H - (i - 0.5) * dv below the
+// head and at the distance x = TL - (i - 0.5) * dl along the pile; starting
+// from w = W:
 //   t  = t-z look-up at (y, w), 0 where x < zero_friction_depth,
 //   F  = 3.1416 * D * dl * t                 (load transferred, lb / kN)
 //   Pm = P + F / 2                           (load at the mid-point)
 //   wm = W + ((P + Pm) / 2) * (dl / 2) / AE  (movement at the mid-point)
-// repeated with w = wm until |wm - w| <= 1.0E-4; then
+// repeated with w = wm until |wm - w| <= 1.0E-4; the run stops when that
+// takes more than max_settlement_repetitions (w0 the step's tip movement).
+segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, double load,
+                             double movement, double w0) {
+  const double dl = g.segment_length;
+  const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
+  const double y = g.total_height - (i - 0.5_sp) * g.segment_height;
+  const double x = segment_midpoint_distance(g, i);
+  const double ae = section_ae_at(s, x);
+  double w = movement;
+  segment_state r{0.0_sp, 0.0_sp, 0.0_sp};
+  for (int repetition = 0;; ++repetition) {
+    double t = tz_load_transfer_at(s, y, w);
+    if (x < zero_friction) t = 0.0_sp;
+    r.transferred = 3.1416_sp * s.pile.outer_diameter * dl * t;
+    r.mid_load = load + r.transferred / 2.0_sp;
+    r.mid_movement = movement + ((load + r.mid_load) / 2.0_sp) * (dl / 2.0_sp) / ae;
+    if (!(std::fabs(r.mid_movement - w) > movement_tolerance)) return r;
+    if (repetition == max_settlement_repetitions) stop_unsettled(s, i, w0);
+    w = r.mid_movement;
+  }
+}
+
+// One load step from the tip (P = Q0, W = w0) up to the head, segment by
+// segment (settle_segment), each written to the plot file at its mid-point
+// (x / 12 ft, Pm / 1000 kips in English); after each
 //   W := W + dl * Pm / AE,  P := P + F.
 void run_load_step(engine_state& s, const segment_geometry& g, int j) {
   settlement_results& r = s.settlement_own.results;
   const bool english = english_units(s);
-  const double diameter = s.pile.outer_diameter;
   const double dl = g.segment_length;
-  const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
   const double w0 = r.assumed_tip_movement(j);
   const double q0 = qw_load_at(s, w0);
   r.tip_load(j) = q0;
   double load = q0;
   double movement = w0;
   for (int i = 1; i <= g.segment_count; ++i) {
-    const double y = g.total_height - (i - 0.5_sp) * g.segment_height;
+    const segment_state seg = settle_segment(s, g, i, load, movement, w0);
     const double x = segment_midpoint_distance(g, i);
     const double ae = section_ae_at(s, x);
-    double w = movement;
-    double transferred = 0.0_sp;
-    double mid_load = 0.0_sp;
-    double mid_movement = 0.0_sp;
-    for (int repetition = 0;; ++repetition) {
-      double t = tz_load_transfer_at(s, y, w);
-      if (x < zero_friction) t = 0.0_sp;
-      transferred = 3.1416_sp * diameter * dl * t;
-      mid_load = load + transferred / 2.0_sp;
-      mid_movement = movement + ((load + mid_load) / 2.0_sp) * (dl / 2.0_sp) / ae;
-      if (!(std::fabs(mid_movement - w) > movement_tolerance)) break;
-      if (repetition == max_settlement_repetitions) stop_unsettled(s, i, w0);
-      w = mid_movement;
-    }
     const double x_out = english ? x / 12.0_sp : x;
-    const double load_out = english ? mid_load / 1000.0_sp : mid_load;
-    write_layout(s.files.plot, segment_layout, {x_out, load_out, mid_movement});
-    movement = movement + dl * mid_load / ae;
-    load = load + transferred;
+    const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
+    write_layout(s.files.plot, segment_layout, {x_out, load_out, seg.mid_movement});
+    movement = movement + dl * seg.mid_load / ae;
+    load = load + seg.transferred;
   }
   r.top_load(j) = load;
   r.top_movement(j) = movement;
