@@ -31,8 +31,8 @@ inline constexpr std::string_view no_pi_message_layout =
 
 // Unit side friction at the top and at the bottom of a sublayer, ksf / kPa.
 struct friction_ends {
-  double top;
-  double bottom;
+  double top;     // ksf / kPa
+  double bottom;  // ksf / kPa
 };
 
 // pa = 2.0885546 ksf (English) or 100 kPa (SI).
