@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,34 +9,15 @@
 
 #include "engine/model/sp.h"
 #include "engine/run/input_data_file.h"
+#include "support/expected_file.h"
 
 namespace korvu {
 namespace {
 
+using testing::expect_file;
+using testing::with_lf;
+
 const std::string data_dir = std::string(KORVU_TEST_DATA_DIR) + "/run/data/";
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The report text with LF line ends; fails the test on a record that does
-// not end with CR LF.
-std::string with_lf(const std::string& report) {
-  std::string text;
-  for (std::size_t i = 0; i < report.size(); ++i) {
-    if (report[i] == '\n') ADD_FAILURE() << "a record ends without CR LF";
-    if (report[i] == '\r' && i + 1 < report.size() && report[i + 1] == '\n') {
-      text += '\n';
-      ++i;
-      continue;
-    }
-    text += report[i];
-  }
-  return text;
-}
 
 // A state read from an input data file of tests/run/data, as the run has
 // it when the echo starts.
@@ -51,33 +30,6 @@ std::unique_ptr<engine_state> state_from(const std::string& input_name) {
   read_input_data_file(*s, in);
   set_unit_labels(s->labels, s->run.unit_system);
   return s;
-}
-
-// Compares the echo with the expected file; KORVU_UPDATE_EXPECTED=1
-// rewrites the file instead, for review.
-void expect_echo_file(const std::string& report, const std::string& expected_name) {
-  const std::string text = with_lf(report);
-  const std::string path = data_dir + expected_name;
-  if (const char* update = std::getenv("KORVU_UPDATE_EXPECTED");
-      update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  const std::string expected = read_file(path);
-  ASSERT_FALSE(expected.empty()) << "missing " << path;
-  std::istringstream got_lines(text);
-  std::istringstream expected_lines(expected);
-  std::string got_line;
-  std::string expected_line;
-  for (int line = 1;; ++line) {
-    const bool more_got = static_cast<bool>(std::getline(got_lines, got_line));
-    const bool more_expected = static_cast<bool>(std::getline(expected_lines, expected_line));
-    if (!more_got && !more_expected) break;
-    ASSERT_EQ(more_got, more_expected)
-        << "the echo and " << expected_name << " differ in length at line " << line;
-    ASSERT_EQ(got_line, expected_line) << expected_name << ", line " << line;
-  }
-  EXPECT_EQ(text, expected);
 }
 
 // What one half of the echo writes for the state, with LF line ends.
@@ -591,7 +543,7 @@ TEST(InputEcho, EnglishSteelPipeMatchesItsExpectedEcho) {
   std::string out;
   s->files.report = output_stream{nullptr, &out, false};
   write_input_echo(*s);
-  expect_echo_file(out, "english_pipe.echo");
+  expect_file(out, data_dir, "english_pipe.echo");
   // The three values changed on the way.
   EXPECT_DOUBLE_EQ(s->pile.pile_length, 60.0);
   EXPECT_DOUBLE_EQ(s->pile.batter_angle, 0.0);
@@ -603,7 +555,7 @@ TEST(InputEcho, SiHPileWithCptDataMatchesItsExpectedEcho) {
   std::string out;
   s->files.report = output_stream{nullptr, &out, false};
   write_input_echo(*s);
-  expect_echo_file(out, "si_hpile_cpt.echo");
+  expect_file(out, data_dir, "si_hpile_cpt.echo");
   EXPECT_DOUBLE_EQ(s->pile.pile_length, 19.0);
   EXPECT_DOUBLE_EQ(s->pile.batter_angle, 3.1415927_sp * 10.0 / 180.0_sp);
   EXPECT_DOUBLE_EQ(s->pile.constant_area, 0.0);  // the area table keeps the input's area

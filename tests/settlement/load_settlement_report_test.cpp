@@ -1,61 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "engine/settlement/settlement.h"
 #include "settlement_fixture.h"
+#include "support/expected_file.h"
 
 namespace korvu {
 namespace {
 
+using testing::expect_file;
 using testing::settlement_case;
 
 const std::string data_dir = std::string(KORVU_TEST_DATA_DIR) + "/settlement/data/";
-
-std::string with_lf(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Compares the text with the expected file line by line; KORVU_UPDATE_EXPECTED=1
-// rewrites the file instead, for review.
-void expect_file(const std::string& written, const std::string& name) {
-  const std::string text = with_lf(written);
-  const std::string path = data_dir + name;
-  if (const char* update = std::getenv("KORVU_UPDATE_EXPECTED");
-      update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << text;
-    return;
-  }
-  const std::string expected = read_file(path);
-  ASSERT_FALSE(expected.empty()) << "missing " << path;
-  std::istringstream got_lines(text);
-  std::istringstream expected_lines(expected);
-  std::string got_line;
-  std::string expected_line;
-  for (int line = 1;; ++line) {
-    const bool more_got = static_cast<bool>(std::getline(got_lines, got_line));
-    const bool more_expected = static_cast<bool>(std::getline(expected_lines, expected_line));
-    if (!more_got && !more_expected) break;
-    ASSERT_EQ(more_got, more_expected) << name << " differs in length at line " << line;
-    ASSERT_EQ(got_line, expected_line) << name << ", line " << line;
-  }
-}
 
 // Sand 0-10 ft over clay 10-40 ft (or m), with their t-z columns.
 void set_sand_over_clay(engine_state& s) {
@@ -162,8 +120,8 @@ TEST(LoadSettlementReport, GoldenReportsAndPlotFiles) {
     g.set_up(c);
     compute_load_settlement(c.s());
     if (c.s().transfer.tz_print_count > 0) print_verification_tz_curves(c.s());
-    expect_file(c.report, std::string(g.name) + ".report");
-    expect_file(c.plot, std::string(g.name) + ".plot");
+    expect_file(c.report, data_dir, std::string(g.name) + ".report");
+    expect_file(c.plot, data_dir, std::string(g.name) + ".plot");
   }
 }
 
