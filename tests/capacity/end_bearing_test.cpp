@@ -185,6 +185,25 @@ TEST(UnitEndBearing, UsaceCriticalDepthGivenOrFoundOverridesTheDiameters) {
   EXPECT_DOUBLE_EQ(top_of(*s, 17), 23.0);           // top 16 ft: held
 }
 
+TEST(UnitEndBearing, UsaceCriticalDepthSearchedButNotFoundHoldsNothing) {
+  // Option 1 whose search found no depth leaves critical_depth at 0: the sand
+  // keeps its own stresses at every depth instead of being held at the stress
+  // of the second sublayer. A depth that was found still holds (12 ft here).
+  struct Case {
+    double critical_depth;
+    double expected_bottom_20;
+  };
+  for (const Case c : {Case{0.0, 23.0 * 2.0}, Case{12.0, 23.0 * 1.0}}) {
+    SCOPED_TRACE(c.critical_depth);
+    auto s = usace_profile(30.0);
+    s->run.critical_depth_option = 1;
+    s->run.critical_depth = c.critical_depth;
+    compute_unit_end_bearing(*s);
+    EXPECT_DOUBLE_EQ(top_of(*s, 3), 23.0 * 0.2);
+    EXPECT_DOUBLE_EQ(bottom_of(*s, 20), c.expected_bottom_20);
+  }
+}
+
 TEST(UnitEndBearing, UsaceCriticalDepthsInMetresInSi) {
   // D = 300 mm, phi 30: d10 = 10 * 0.3 + 1.0 = 4 m; sublayers of 1 m.
   auto s = tip_test_grid(8, 1.0, 6.0, 2);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/capacity/capacity.h"
@@ -73,7 +74,10 @@ struct usace_limit {
 };
 
 // Critical depths, ft / m: dN = N D / 12 + 1.0 (D in in) or N D / 1000 + 1.0
-// (D in mm), all three the given critical_depth when one is given.
+// (D in mm), all three the given critical_depth when one is given. When the
+// search of option 1 found no depth (critical_depth still below 1.0E-5) the
+// sand is held nowhere, as the limited stresses are not limited then: a depth
+// of 0 would hold every sublayer at the stress of the second one.
 usace_limit usace_start(const engine_state& s) {
   const double d = s.pile.outer_diameter;
   const double scale = english_units(s) ? 12.0_sp : 1000.0_sp;
@@ -82,9 +86,13 @@ usace_limit usace_start(const engine_state& s) {
   u.d15 = 15.0_sp * d / scale + 1.0_sp;
   u.d20 = 20.0_sp * d / scale + 1.0_sp;
   if (s.run.critical_depth_option > 0) {
-    u.d10 = s.run.critical_depth;
-    u.d15 = s.run.critical_depth;
-    u.d20 = s.run.critical_depth;
+    double depth = s.run.critical_depth;
+    if (s.run.critical_depth_option == 1 && depth < 1.0E-5_sp) {
+      depth = std::numeric_limits<double>::infinity();
+    }
+    u.d10 = depth;
+    u.d15 = depth;
+    u.d20 = depth;
   }
   return u;
 }
