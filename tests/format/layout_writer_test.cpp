@@ -99,13 +99,15 @@ TEST(LayoutWriter, WritesRecordsAsTheLayoutSays) {
   };
   for (const layout_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(format_layout(c.layout, c.values), c.expected);
+    EXPECT_EQ(format_layout(record_layout::from_text(c.layout), c.values), c.expected);
   }
 }
 
 TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
   std::string captured;
-  output_stream out{nullptr, &captured, false};
+  output_stream out{};
+  out.file = nullptr;
+  out.capture = &captured;
   write_layout(out, "(5X, 'VALUE =', F10.2, 1X, A3)", {12.345, std::string_view("FT.")});
   write_list(out, {3, 25, 1, 4});
   write_list(out);
@@ -154,11 +156,13 @@ TEST(LayoutWriter, MalformedLayoutsAndWrongValuesAreProgrammingErrors) {
   };
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.layout);
-    EXPECT_THROW(format_layout(c.layout, c.values), std::logic_error);
+    EXPECT_THROW(format_layout(record_layout::from_text(c.layout), c.values), std::logic_error);
   }
   // The writer writes nothing of a call that fails.
   std::string captured;
-  output_stream out{nullptr, &captured, false};
+  output_stream out{};
+  out.file = nullptr;
+  out.capture = &captured;
   EXPECT_THROW(write_layout(out, "('TEXT', I4)", {1.0}), std::logic_error);
   EXPECT_EQ(captured, "");
 }

@@ -36,7 +36,9 @@ TEST_F(OutputStream, OpeningFailsWhereNoFileCanBeMade) {
 
 TEST_F(OutputStream, CaptureAndClosedStreams) {
   std::string captured;
-  output_stream out{nullptr, &captured, false};
+  output_stream out{};
+  out.file = nullptr;
+  out.capture = &captured;
   put_text(out, "ab");
   put_text(out, "");
   put_text(out, "c\r\n");
@@ -49,7 +51,9 @@ TEST_F(OutputStream, CaptureAndClosedStreams) {
   // A stream that does not own its file (the console) leaves it open.
   std::FILE* shared = std::tmpfile();
   ASSERT_NE(shared, nullptr);
-  output_stream console{shared, nullptr, false};
+  output_stream console{};
+  console.file = shared;
+  console.capture = nullptr;
   put_text(console, "x");
   close_stream(console);
   EXPECT_EQ(std::fputc('y', shared), 'y');

@@ -119,8 +119,8 @@ struct pass_fixture {
     s->run.cpt_methods_enabled = 1;
     s->run.tz_method = 3;
     s->transfer.tz_print_count = 1;
-    s->files.report = output_stream{nullptr, &report, false};
-    s->files.plot = output_stream{nullptr, &plot, false};
+    s->files.report.capture = &report;
+    s->files.plot.capture = &plot;
     calls.clear();
     at_settlement = {};
   }

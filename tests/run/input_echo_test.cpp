@@ -35,9 +35,9 @@ std::unique_ptr<engine_state> state_from(const std::string& input_name) {
 // What one half of the echo writes for the state, with LF line ends.
 std::string echo_text(engine_state& s, void (*half)(engine_state&)) {
   std::string out;
-  s.files.report = output_stream{nullptr, &out, false};
+  s.files.report.capture = &out;
   half(s);
-  s.files.report = output_stream{nullptr, nullptr, false};
+  s.files.report.capture = nullptr;
   return with_lf(out);
 }
 
@@ -541,7 +541,7 @@ TEST(InputEcho, CptTableOnlyWithTheCptSwitch) {
 TEST(InputEcho, EnglishSteelPipeMatchesItsExpectedEcho) {
   auto s = state_from("english_pipe.dat");
   std::string out;
-  s->files.report = output_stream{nullptr, &out, false};
+  s->files.report.capture = &out;
   write_input_echo(*s);
   expect_file(out, data_dir, "english_pipe.echo");
   // The three values changed on the way.
@@ -553,7 +553,7 @@ TEST(InputEcho, EnglishSteelPipeMatchesItsExpectedEcho) {
 TEST(InputEcho, SiHPileWithCptDataMatchesItsExpectedEcho) {
   auto s = state_from("si_hpile_cpt.dat");
   std::string out;
-  s->files.report = output_stream{nullptr, &out, false};
+  s->files.report.capture = &out;
   write_input_echo(*s);
   expect_file(out, data_dir, "si_hpile_cpt.echo");
   EXPECT_DOUBLE_EQ(s->pile.pile_length, 19.0);

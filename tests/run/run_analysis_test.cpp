@@ -103,11 +103,15 @@ TEST_F(EmbedmentChecks, StopAfterTheirMessages) {
   }
 }
 
+// The message would print the depth that is not a number: the run stops
+// with the non-finite rule instead, and the message is not written.
 TEST_F(EmbedmentChecks, ADepthThatIsNotANumberStops) {
   s->soil.soil_depth(2) = 60.0;
   s->soil.soil_profile_bottom = 60.0;
   s->pile.pile_length = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_THROW(check_embedment(*s), run_stopped);
+  EXPECT_THROW(check_embedment(*s), non_finite_result);
+  EXPECT_EQ(console, "");
+  EXPECT_EQ(s->files.place.section, report_section::embedment_check);
 }
 
 TEST_F(EmbedmentChecks, NoSoilRowsIsAnInputError) {

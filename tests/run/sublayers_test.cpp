@@ -66,8 +66,8 @@ TEST(PrepareSublayerGrid, StopsAbove500Segments) {
     auto s = uniform_sand(r.bottom, 0.2);
     std::string console;
     std::string report;
-    s->files.console = output_stream{nullptr, &console, false};
-    s->files.report = output_stream{nullptr, &report, false};
+    s->files.console.capture = &console;
+    s->files.report.capture = &report;
     EXPECT_EQ(prepare_sublayer_grid(*s), r.runs);
     if (r.runs) {
       EXPECT_EQ(report, "");

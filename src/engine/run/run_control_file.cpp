@@ -9,12 +9,12 @@
 namespace korvu {
 namespace {
 
-constexpr std::string_view input_prompt_layout =
-    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR INPUT FILE.', /, ' ENTER >')";
-constexpr std::string_view output_prompt_layout =
-    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR OUTPUT FILE.', /, ' ENTER >')";
-constexpr std::string_view plot_prompt_layout =
-    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.', /, ' ENTER >')";
+constexpr record_layout input_prompt_layout{
+    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR INPUT FILE.', /, ' ENTER >')"};
+constexpr record_layout output_prompt_layout{
+    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR OUTPUT FILE.', /, ' ENTER >')"};
+constexpr record_layout plot_prompt_layout{
+    "(/, /, 7X, 'ENTER A FILE NAME FOR YOUR GRAPHIC DATA FILE.', /, ' ENTER >')"};
 
 constexpr int path_width = 255;
 // A path record is read wider than the path so that a longer one is seen.
@@ -55,7 +55,7 @@ std::string read_console_line(std::FILE* console_input, std::string_view what) {
 }
 
 void ask_on_console(engine_state& s, std::FILE* console_input) {
-  auto ask = [&](std::string_view prompt_layout, fixed_text<255>& name, std::string_view what) {
+  auto ask = [&](const record_layout& prompt_layout, fixed_text<255>& name, std::string_view what) {
     write_layout(s.files.console, prompt_layout);
     if (s.files.console.file != nullptr) std::fflush(s.files.console.file);
     name.assign(read_console_line(console_input, what));

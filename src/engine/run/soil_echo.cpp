@@ -1,7 +1,5 @@
 // The second half of the input echo: the soil tables and the closing box.
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/capacity/charts.h"
 #include "engine/format/layout_writer.h"
@@ -28,38 +26,48 @@ constexpr std::string_view soil_headings[7] = {
     "10X, '                  LATERAL    EFFECTIVE    FRICTION   BEARING ', '       Nq', /, 10X, '          SOIL    EARTH      UNIT         ANGLE      CAPACITY', '     FACTOR', /, 10X, ' DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES    FACTOR  ', '     ARMY C.'",
     "10X, '                  LATERAL    EFFECTIVE    FRICTION   BEARING ', '       Nq          Nq', /, 10X, '          SOIL    EARTH      UNIT         ANGLE      CAPACITY', '     FACTOR      FACTOR', /, 10X, ' DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES    FACTOR  ', '      FHWA        ARMY C.'",
 };
-constexpr std::string_view cpt_header_layout =
-    "(/, /, 10X, '                                                     ', /, /, 10X, '        PLASTIC    YIELD      Qc                             ', /, 10X, '         INDEX    STRESS     FROM                            ', /, 10X, ' DEPTH     PI      RATIO     CPT                             ', /, 10X, 2X, A3, 6X, '%', 17X, A3)";
+// Headers 1 to 7, each the start, its heading records and the end.
+constexpr record_layout soil_header_layouts[7] = {
+    {soil_header_start, soil_headings[0], soil_header_end},
+    {soil_header_start, soil_headings[1], soil_header_end},
+    {soil_header_start, soil_headings[2], soil_header_end},
+    {soil_header_start, soil_headings[3], soil_header_end},
+    {soil_header_start, soil_headings[4], soil_header_end},
+    {soil_header_start, soil_headings[5], soil_header_end},
+    {soil_header_start, soil_headings[6], soil_header_end},
+};
+constexpr record_layout cpt_header_layout{
+    "(/, /, 10X, '                                                     ', /, /, 10X, '        PLASTIC    YIELD      Qc                             ', /, 10X, '         INDEX    STRESS     FROM                            ', /, 10X, ' DEPTH     PI      RATIO     CPT                             ', /, 10X, 2X, A3, 6X, '%', 17X, A3)"};
 
-constexpr std::string_view row_plain_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)";
-constexpr std::string_view row_marked_layout =
-    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_plain_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, 2X, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_marked_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view assumed_footnote_layout = "(10X, '*  VALUE ASSUMED BY THE PROGRAM ')";
-constexpr std::string_view estimated_footnote_layout =
-    "(10X, '** VALUE ESTIMATED BY THE PROGRAM ', 'BASED ON FRICTION ANGLE')";
+constexpr record_layout row_plain_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)"};
+constexpr record_layout row_marked_layout{
+    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_plain_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, 2X, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_marked_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout assumed_footnote_layout{"(10X, '*  VALUE ASSUMED BY THE PROGRAM ')"};
+constexpr record_layout estimated_footnote_layout{
+    "(10X, '** VALUE ESTIMATED BY THE PROGRAM ', 'BASED ON FRICTION ANGLE')"};
 
-constexpr std::string_view strength_header_layout =
-    "(/, /, /, 10X, 'MAXIMUM   MAXIMUM   UNDISTURB  REMOLDED ', /, 10X, 'UNIT      UNIT      SHEAR      SHEAR     BLOW   UNIT SKIN  ', 'UNIT END', /, 10X, 'FRICTION  BEARING   STRENGTH   STRENGTH  COUNT  FRICTION   B', 'EARING', /, 10X, 2X, A3, 7X, A3, 8X, A3, 7X, A3, 15X, A3, 7X, A3)";
-constexpr std::string_view strength_row_layout =
-    "(9X, E9.2, A1, E9.2, A1, F11.2, F10.2, F7.2, F11.2, F10.2)";
-constexpr std::string_view no_limit_footnote_layout =
-    "(/, 10X, '* MAXIMUM UNIT FRICTION AND/OR MAXIMUM UNIT BEARING ', /, 10X, '  WERE SET TO BE 0.10E+08 BECAUSE THE USER DOES NOT ', /, 10X, '  PLAN TO LIMIT THE COMPUTED DATA.')";
+constexpr record_layout strength_header_layout{
+    "(/, /, /, 10X, 'MAXIMUM   MAXIMUM   UNDISTURB  REMOLDED ', /, 10X, 'UNIT      UNIT      SHEAR      SHEAR     BLOW   UNIT SKIN  ', 'UNIT END', /, 10X, 'FRICTION  BEARING   STRENGTH   STRENGTH  COUNT  FRICTION   B', 'EARING', /, 10X, 2X, A3, 7X, A3, 8X, A3, 7X, A3, 15X, A3, 7X, A3)"};
+constexpr record_layout strength_row_layout{
+    "(9X, E9.2, A1, E9.2, A1, F11.2, F10.2, F7.2, F11.2, F10.2)"};
+constexpr record_layout no_limit_footnote_layout{
+    "(/, 10X, '* MAXIMUM UNIT FRICTION AND/OR MAXIMUM UNIT BEARING ', /, 10X, '  WERE SET TO BE 0.10E+08 BECAUSE THE USER DOES NOT ', /, 10X, '  PLAN TO LIMIT THE COMPUTED DATA.')"};
 
-constexpr std::string_view lrfd_header_layout =
-    "(/, /, /, 10X, '         LRFD FACTOR  LRFD FACTOR    ', /, 10X, '          ON UNIT      ON UNIT       ', /, 10X, ' DEPTH    FRICTION     BEARING   ', /, 10X, 2X, A3)";
-constexpr std::string_view lrfd_row_layout = "(10X, F7.2, 1X, F8.3, 4X, F8.3)";
+constexpr record_layout lrfd_header_layout{
+    "(/, /, /, 10X, '         LRFD FACTOR  LRFD FACTOR    ', /, 10X, '          ON UNIT      ON UNIT       ', /, 10X, ' DEPTH    FRICTION     BEARING   ', /, 10X, 2X, A3)"};
+constexpr record_layout lrfd_row_layout{"(10X, F7.2, 1X, F8.3, 4X, F8.3)"};
 
-constexpr std::string_view cpt_row_layout = "(10X, F7.2, 1X, F6.2, 3X, F6.2, 3X, E10.3)";
+constexpr record_layout cpt_row_layout{"(10X, F7.2, 1X, F6.2, 3X, F6.2, 3X, E10.3)"};
 
-constexpr std::string_view result_box_layout =
-    "(/, /, /, '1', /, 10X, 22('*'), /, 10X, '* COMPUTATION RESULT *', /, 10X, 22('*'))";
+constexpr record_layout result_box_layout{
+    "(/, /, /, '1', /, 10X, 22('*'), /, 10X, '* COMPUTATION RESULT *', /, 10X, 22('*'))"};
 
 // Which columns the first soil table shows after the friction angle: the
 // bearing capacity factor of the input (the plain forms) and the factors the
@@ -98,7 +106,7 @@ void set_soil_type_label(engine_state& s, double type) {
 
 // The layout of a row: the marked form carries a marker after K and after
 // every factor; the plain forms only after the estimated factors.
-std::string_view soil_row_layout(const soil_row_form& form, bool marked) {
+const record_layout& soil_row_layout(const soil_row_form& form, bool marked) {
   if (marked) {
     return form.input_nq && (form.fhwa_nq || form.usace_nq) ? row_marked_estimates_layout
                                                             : row_marked_layout;
@@ -119,7 +127,8 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
   const double nq = t.soil_props(i, soil_nq);
   const bool marked = k == 0.0_sp || (form.input_nq && nq == 0.0_sp);
 
-  std::vector<layout_value> values{t.soil_depth(i), s.run_own.soil_type_label.view()};
+  layout_values values;
+  values.append({t.soil_depth(i), s.run_own.soil_type_label.view()});
   if (marked) {
     values.push_back(k == 0.0_sp ? 0.8_sp : k);
     values.push_back(std::string_view(k == 0.0_sp ? "* " : "  "));
@@ -136,8 +145,8 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
       values.push_back(nq);
     }
   }
-  if (form.fhwa_nq) values.insert(values.end(), {fhwa_bearing_factor_nq(phi), "**"});
-  if (form.usace_nq) values.insert(values.end(), {usace_bearing_factor_nq(phi), "**"});
+  if (form.fhwa_nq) values.append({fhwa_bearing_factor_nq(phi), "**"});
+  if (form.usace_nq) values.append({usace_bearing_factor_nq(phi), "**"});
   write_layout(s.files.report, soil_row_layout(form, marked), values);
 }
 
@@ -152,10 +161,8 @@ void write_first_soil_table(engine_state& s) {
   }
 
   const soil_row_form form = choose_row_form(s.run);
-  const std::string header = std::string(soil_header_start) +
-                             std::string(soil_headings[form.header - 1]) +
-                             std::string(soil_header_end);
-  write_layout(out, header, {s.labels.unit_length.view(), s.labels.unit_weight.view()});
+  write_layout(out, soil_header_layouts[form.header - 1],
+               {s.labels.unit_length.view(), s.labels.unit_weight.view()});
 
   derive_batter_radians(s);
 

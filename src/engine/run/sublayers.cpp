@@ -14,8 +14,8 @@
 namespace korvu {
 namespace {
 
-constexpr std::string_view segment_limit_layout =
-    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
+constexpr record_layout segment_limit_layout{
+    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')"};
 
 // The SPT estimate starts every call above every cap of the chart, so that
 // a region of the chart without a value gives the cap itself until the first

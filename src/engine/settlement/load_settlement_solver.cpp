@@ -16,12 +16,12 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view tip_heading_layout =
-    "(/, /, /, 8X, 'TIP   LOAD', 8X, 'TIP MOVEMENT', /, 12X, A3, 15X, A3, /)";
-constexpr std::string_view tip_point_layout = "(E18.4, E19.4)";
-constexpr std::string_view segment_layout = "(3X, E10.3, 3X, E10.3, 3X, E10.3)";
-constexpr std::string_view no_settling_layout =
-    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT ', I4, /, 10X, '(COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN ', I5, ' ITERATIONS', /, 10X, 'AT THE TIP MOVEMENT ', E10.3, 1X, A3)";
+constexpr record_layout tip_heading_layout{
+    "(/, /, /, 8X, 'TIP   LOAD', 8X, 'TIP MOVEMENT', /, 12X, A3, 15X, A3, /)"};
+constexpr record_layout tip_point_layout{"(E18.4, E19.4)"};
+constexpr record_layout segment_layout{"(3X, E10.3, 3X, E10.3, 3X, E10.3)"};
+constexpr record_layout no_settling_layout{
+    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT ', I4, /, 10X, '(COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN ', I5, ' ITERATIONS', /, 10X, 'AT THE TIP MOVEMENT ', E10.3, 1X, A3)"};
 
 // The mid-point movement of a segment has settled when it changes by no more.
 constexpr double movement_tolerance = 1.0E-4_sp;  // in / m

@@ -11,10 +11,10 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view box_layout =
-    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)";
-constexpr std::string_view outside_layout =
-    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')";
+constexpr record_layout box_layout{
+    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)"};
+constexpr record_layout outside_layout{
+    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')"};
 
 }  // namespace
 
