@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -310,6 +312,102 @@ TEST(LayoutWriter, IntegersAndTexts) {
   EXPECT_THROW(format_fixed(1.0, 5, -1), std::logic_error);
   EXPECT_THROW(format_exponent(1.0, 9, 0), std::logic_error);
   EXPECT_THROW(format_text("a", 0), std::logic_error);
+}
+
+// The fields as std::to_chars gives them from the exact value: the writer's
+// own integer rounding must agree with it everywhere.
+std::string justified(const std::string& body, int width) {
+  if (body.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
+  return std::string(width - body.size(), ' ') + body;
+}
+
+std::string reference_fixed(double x, int width, int decimals) {
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(x),
+                               std::chars_format::fixed, decimals);
+  std::string body(digits, r.ptr);
+  if (decimals == 0) body += '.';
+  if (x < 0) body.insert(0, 1, '-');
+  const std::size_t zero = x < 0 ? 1 : 0;
+  if (body.size() > static_cast<std::size_t>(width) && decimals > 0 &&
+      body.compare(zero, 2, "0.") == 0) {
+    body.erase(zero, 1);
+  }
+  return justified(body, width);
+}
+
+std::string reference_exponent(double x, int width, int digits) {
+  std::string mantissa(digits, '0');
+  int exponent = 0;
+  if (x != 0) {
+    char sci[400];
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
+                                 std::chars_format::scientific, digits - 1);
+    const std::string text(sci, r.ptr);
+    const std::size_t e = text.find('e');
+    mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, e - 2) : "");
+    exponent = std::stoi(text.substr(e + 1)) + 1;
+  }
+  const int magnitude = std::abs(exponent);
+  std::string exponent_text = magnitude <= 99 ? "E" : "";
+  exponent_text += exponent < 0 ? '-' : '+';
+  const std::string e_digits = std::to_string(magnitude);
+  exponent_text += std::string((magnitude <= 99 ? 2 : 3) - e_digits.size(), '0') + e_digits;
+  std::string body = std::string(x < 0 ? "-" : "") + "0." + mantissa + exponent_text;
+  if (body.size() > static_cast<std::size_t>(width)) body.erase(x < 0 ? 1 : 0, 1);
+  return justified(body, width);
+}
+
+TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
+  struct descriptor {
+    char letter;
+    int width;
+    int digits;
+  };
+  // The descriptors of the report, and some wider and longer ones.
+  const std::vector<descriptor> descriptors = {
+      {'F', 6, 2},  {'F', 7, 2},  {'F', 8, 1},  {'F', 8, 3},   {'F', 9, 1},   {'F', 9, 2},
+      {'F', 9, 3},  {'F', 10, 2}, {'F', 11, 2}, {'F', 13, 2},  {'F', 3, 0},   {'F', 25, 12},
+      {'F', 30, 19}, {'E', 9, 2}, {'E', 10, 3}, {'E', 16, 4},  {'E', 17, 4},  {'E', 18, 4},
+      {'E', 19, 4}, {'E', 23, 4}, {'E', 8, 1},  {'E', 25, 15}, {'E', 30, 18}, {'E', 30, 20},
+  };
+  std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 1e19, 1.8446744073709552e19,
+                                9.999999999999999e18, 1e-19, 5e-324, 2.2250738585072014e-308,
+                                1.7976931348623157e308, 0.05, 0.005, 0.0005, 99.995, 9.9996};
+  std::uint64_t state = 88172645463325252u;  // xorshift: the same values on every run
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 6000; ++i) {
+    // Any bit pattern of a finite double, and values near the fields' range.
+    double x = std::bit_cast<double>(next());
+    if (std::isfinite(x)) values.push_back(x);
+    const double magnitude = std::ldexp(static_cast<double>(next() >> 11), -53);
+    values.push_back(magnitude * std::pow(10.0, static_cast<int>(next() % 40) - 20));
+    // Exact ties at the digits the fields keep: k / 2^j.
+    values.push_back(std::ldexp(static_cast<double>(next() % 100000000u), -static_cast<int>(next() % 12)));
+  }
+  int failures = 0;
+  for (const double v : values) {
+    for (const double x : {v, -v}) {
+      for (const descriptor& d : descriptors) {
+        const bool fixed = d.letter == 'F';
+        const std::string written =
+            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
+        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
+                                           : reference_exponent(x, d.width, d.digits);
+        if (written != expected && ++failures <= 20) {
+          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
+                        << d.letter << d.width << '.' << d.digits << ": |" << written
+                        << "|, expected |" << expected << "|";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 double to_double(const std::string& text) {

@@ -1,6 +1,8 @@
 #include "engine/format/layout_writer.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -18,9 +20,11 @@ namespace {
 // ---------------------------------------------------------------------------
 // Fields, written at `p`; each returns the position after its field.
 
+// Eight at a time: the fields are short, a call of memset costs more.
 char* put_blanks(char* p, std::size_t n) {
-  std::memset(p, ' ', n);
-  return p + n;
+  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, "        ", 8);
+  for (; n > 0; --n) *p++ = ' ';
+  return p;
 }
 
 char* put_asterisks(char* p, int width) {
@@ -63,33 +67,298 @@ constexpr std::size_t fixed_buffer_size = 309 + 1 + 255 + 7;
 // d.ddd...e+xxx with at most 255 digits.
 constexpr std::size_t exponent_buffer_size = 255 + 1 + 5 + 11;
 
-// Fw.d of a finite value: |value| rounded to d decimals (std::to_chars works
-// on the exact binary value and breaks exact ties to the even digit); a
-// minus sign whenever value < 0, also when the rounded number is zero, never
-// for negative zero; the 0 before the point left out when only that makes
-// the number fit (with no decimals it is the only digit and always kept).
-char* put_fixed(char* p, double value, int width, int decimals) {
-  char digits[fixed_buffer_size];
-  const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                    std::chars_format::fixed, decimals);
+// ---------------------------------------------------------------------------
+// Exact decimal rounding. A double is m * 2^e exactly; the fields need
+// round(|x| * 10^s) to the nearest integer, an exact tie to the even one.
+// For the values a report holds this is computed here in 128-bit integer
+// arithmetic; anything else goes to std::to_chars, which rounds the same way
+// (exactly, ties to even) at a higher cost.
+
+struct uint128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+  friend constexpr bool operator==(const uint128&, const uint128&) = default;
+};
+
+constexpr bool operator>(const uint128& a, const uint128& b) {
+  return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
+}
+
+constexpr uint128 multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_lo = a & 0xFFFFFFFFu;
+  const std::uint64_t a_hi = a >> 32;
+  const std::uint64_t b_lo = b & 0xFFFFFFFFu;
+  const std::uint64_t b_hi = b >> 32;
+  const std::uint64_t ll = a_lo * b_lo;
+  const std::uint64_t lh = a_lo * b_hi;
+  const std::uint64_t hl = a_hi * b_lo;
+  const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+  return {a_hi * b_hi + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
+}
+
+// x >> k and x mod 2^k, for 0 < k < 128.
+constexpr uint128 shift_right(const uint128& x, int k) {
+  if (k >= 64) return {0, x.hi >> (k - 64)};
+  return {x.hi >> k, (x.lo >> k) | (x.hi << (64 - k))};
+}
+constexpr uint128 low_bits(const uint128& x, int k) {
+  if (k >= 64) return {k == 64 ? 0 : x.hi & ((std::uint64_t{1} << (k - 64)) - 1), x.lo};
+  return {0, x.lo & ((std::uint64_t{1} << k) - 1)};
+}
+constexpr uint128 power_of_two(int k) {
+  return k >= 64 ? uint128{std::uint64_t{1} << (k - 64), 0} : uint128{0, std::uint64_t{1} << k};
+}
+
+constexpr std::uint64_t powers_of_ten[20] = {1u,
+                                             10u,
+                                             100u,
+                                             1000u,
+                                             10000u,
+                                             100000u,
+                                             1000000u,
+                                             10000000u,
+                                             100000000u,
+                                             1000000000u,
+                                             10000000000u,
+                                             100000000000u,
+                                             1000000000000u,
+                                             10000000000000u,
+                                             100000000000000u,
+                                             1000000000000000u,
+                                             10000000000000000u,
+                                             100000000000000000u,
+                                             1000000000000000000u,
+                                             10000000000000000000u};
+
+// round(n / 2^k), ties to even; false when it does not fit 64 bits. n is
+// below 2^117 (a 53-bit significand times at most 10^19).
+bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
+  if (k == 0) {
+    rounded = n.lo;
+    return n.hi == 0;
+  }
+  if (n.hi == 0 && k < 64) {  // the common case, in 64 bits
+    const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (k - 1);
+    const std::uint64_t v = n.lo >> k;
+    rounded = v + (rest > half || (rest == half && (v & 1) != 0) ? 1 : 0);
+    return true;
+  }
+  if (k >= 118) {  // n < 2^117 <= 2^(k - 1): below one half
+    rounded = 0;
+    return true;
+  }
+  const uint128 q = shift_right(n, k);
+  if (q.hi != 0) return false;
+  const uint128 rest = low_bits(n, k);
+  const uint128 half = power_of_two(k - 1);
+  std::uint64_t v = q.lo;
+  if (rest > half || (rest == half && (v & 1) != 0)) {
+    if (v == UINT64_MAX) return false;
+    ++v;
+  }
+  rounded = v;
+  return true;
+}
+
+struct binary_value {
+  std::uint64_t m;  // significand, above 0
+  int e;            // |x| = m * 2^e
+};
+
+binary_value decompose(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// round(m * 2^e * 10^s), ties to even, for -19 <= s <= 19; false when the
+// result does not fit 64 bits or s is out of that range.
+bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
+  if (s >= 0) {
+    if (s > 19) return false;
+    // m below 2^53 times 10^s below 2^(4 s): one 64-bit product when it fits.
+    const uint128 n = std::bit_width(x.m) + 4 * s <= 64 ? uint128{0, x.m * powers_of_ten[s]}
+                                                        : multiply(x.m, powers_of_ten[s]);
+    if (x.e < 0) return round_shift(n, -x.e, rounded);
+    if (n.hi != 0 || x.e >= 64 || (x.e > 0 && (n.lo >> (64 - x.e)) != 0)) return false;
+    rounded = n.lo << x.e;
+    return true;
+  }
+  const int t = -s;
+  if (t > 19) return false;
+  // The integer part of |x| and whether a fraction follows it.
+  std::uint64_t integer = 0;
+  bool fraction = false;
+  if (x.e >= 0) {
+    if (x.e >= 64 || (x.e > 0 && (x.m >> (64 - x.e)) != 0)) return false;
+    integer = x.m << x.e;
+  } else if (x.e <= -64) {
+    fraction = true;
+  } else {
+    integer = x.m >> -x.e;
+    fraction = (x.m & ((std::uint64_t{1} << -x.e) - 1)) != 0;
+  }
+  const std::uint64_t p = powers_of_ten[t];
+  std::uint64_t q = integer / p;
+  const std::uint64_t r = integer % p;
+  const std::uint64_t half = p / 2;
+  if (r > half || (r == half && (fraction || (q & 1) != 0))) ++q;
+  rounded = q;
+  return true;
+}
+
+// The number of decimal digits of v (1 for 0).
+int digit_count(std::uint64_t v) {
+  int n = 1;
+  while (n < 20 && v >= powers_of_ten[n]) ++n;
+  return n;
+}
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` lowest decimal digits of v backwards, ending before
+// `end`, and drops them from v; returns the position of the first.
+char* put_digits_before(char* end, std::uint64_t& v, int count) {
+  if (v <= UINT32_MAX) {  // the usual case: 32-bit arithmetic is faster
+    auto w = static_cast<std::uint32_t>(v);
+    for (; count >= 2; count -= 2) {
+      const std::uint32_t pair = w % 100;
+      w /= 100;
+      end -= 2;
+      std::memcpy(end, digit_pairs + 2 * pair, 2);
+    }
+    if (count == 1) {
+      *--end = static_cast<char>('0' + w % 10);
+      w /= 10;
+    }
+    v = w;
+    return end;
+  }
+  for (; count >= 2; count -= 2) {
+    const std::uint64_t pair = v % 100;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * pair, 2);
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return end;
+}
+
+// Blanks from p up to `end`.
+void put_blanks_to(char* p, const char* end) { put_blanks(p, static_cast<std::size_t>(end - p)); }
+
+// d significant digits of |x| > 0, rounded, as an integer R with
+// 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
+// false where the integer rounding does not reach (then std::to_chars).
+bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& exponent) {
+  if (digits > 18) return false;
+  const binary_value x = decompose(magnitude);
+  // floor(log10 |x|) + 1 from the binary exponent; off by one or two at
+  // most, which the loops put right.
+  const int binary_exponent = static_cast<int>(std::bit_width(x.m)) - 1 + x.e;
+  int e = ((binary_exponent * 78913) >> 18) + 1;
+  const std::uint64_t low = powers_of_ten[digits - 1];
+  const std::uint64_t high = powers_of_ten[digits];
+  std::uint64_t r = 0;
+  bool exact = round_scaled(x, digits - e, r);
+  for (int k = 0; exact && r < low && k < 3; ++k) {
+    --e;
+    exact = round_scaled(x, digits - e, r);
+  }
+  for (int k = 0; exact && r > high && k < 3; ++k) {
+    ++e;
+    exact = round_scaled(x, digits - e, r);
+  }
+  if (exact && r == high) {  // 9.9996 to three digits: 0.100E+02
+    r = low;
+    ++e;
+  }
+  if (!exact || r < low || r >= high) return false;
+  rounded = r;
+  exponent = e;
+  return true;
+}
+
+// The fixed form of |x| with d decimals by std::to_chars ("iii.ddd", "iii"
+// when d is 0); returns its length.
+std::size_t fixed_chars(char* text, std::size_t size, double magnitude, int decimals) {
+  const auto result =
+      std::to_chars(text, text + size, magnitude, std::chars_format::fixed, decimals);
   if (result.ec != std::errc()) programming_error("number conversion failed");
-  std::string_view body(digits, static_cast<std::size_t>(result.ptr - digits));
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+// The mantissa digits and exponent of |x| > 0 by std::to_chars.
+void exponent_chars(char* mantissa, double magnitude, int digits, int& exponent) {
+  const auto d = static_cast<std::size_t>(digits);
+  // d.ddd...e+xx: the same digits, with the point one place further left.
+  char sci[exponent_buffer_size];
+  const auto result = std::to_chars(sci, sci + sizeof sci, magnitude,
+                                    std::chars_format::scientific, digits - 1);
+  if (result.ec != std::errc()) programming_error("number conversion failed");
+  mantissa[0] = sci[0];
+  if (d > 1) std::memcpy(mantissa + 1, sci + 2, d - 1);
+  const char* e = sci + (d > 1 ? d + 1 : 1);
+  int value = 0;
+  for (const char* c = e + 2; c < result.ptr; ++c) value = value * 10 + (*c - '0');
+  exponent = (e[1] == '-' ? -value : value) + 1;
+}
+
+// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
+// whenever value < 0, also when the rounded number is zero, never for
+// negative zero; the 0 before the point left out when only that makes the
+// number fit (with no decimals it is the only digit and always kept).
+char* put_fixed(char* p, double value, int width, int decimals) {
+  const double magnitude = std::fabs(value);
   const bool negative = value < 0;
-  // With no decimals the point follows the digits.
-  const std::size_t point = decimals > 0 ? 0 : 1;
-  const auto w = static_cast<std::size_t>(width);
-  std::size_t length = (negative ? 1 : 0) + body.size() + point;
-  if (length > w && decimals > 0 && body[0] == '0' && body[1] == '.') {
-    body.remove_prefix(1);
+  const int sign = negative ? 1 : 0;
+  std::uint64_t rounded = 0;
+  if (magnitude != 0 && !round_scaled(decompose(magnitude), decimals, rounded)) {
+    // Too large for the integer rounding: by std::to_chars.
+    char digits[fixed_buffer_size];
+    std::string_view body(digits, fixed_chars(digits, sizeof digits, magnitude, decimals));
+    const std::size_t point = decimals > 0 ? 0 : 1;
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t length = static_cast<std::size_t>(sign) + body.size() + point;
+    if (length > w && decimals > 0 && body[0] == '0' && body[1] == '.') {
+      body.remove_prefix(1);
+      --length;
+    }
+    if (length > w) return put_asterisks(p, width);
+    p = put_blanks(p, w - length);
+    if (negative) *p++ = '-';
+    std::memcpy(p, body.data(), body.size());
+    p += body.size();
+    if (point != 0) *p++ = '.';
+    return p;
+  }
+  // The digits of `rounded` with the point before the last d of them.
+  const int count = digit_count(rounded);
+  int integer_digits = count > decimals ? count - decimals : 1;
+  int length = sign + integer_digits + 1 + decimals;
+  if (length > width && decimals > 0 && count <= decimals) {
+    integer_digits = 0;  // the optional 0
     --length;
   }
-  if (length > w) return put_asterisks(p, width);
-  p = put_blanks(p, w - length);
-  if (negative) *p++ = '-';
-  std::memcpy(p, body.data(), body.size());
-  p += body.size();
-  if (point != 0) *p++ = '.';
-  return p;
+  if (length > width) return put_asterisks(p, width);
+  char* const end = p + width;
+  char* q = end;
+  if (decimals == 0) *--q = '.';
+  q = put_digits_before(q, rounded, decimals);
+  if (decimals > 0) *--q = '.';
+  q = put_digits_before(q, rounded, integer_digits);
+  if (negative) *--q = '-';
+  put_blanks_to(p, q);
+  return end;
 }
 
 // Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
@@ -97,46 +366,36 @@ char* put_fixed(char* p, double value, int width, int decimals) {
 // |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
 // when the field has room for it; a minus sign when value < 0.
 char* put_exponent(char* p, double value, int width, int digits) {
-  const auto d = static_cast<std::size_t>(digits);
-  char sci[exponent_buffer_size];
-  const char* mantissa_first = sci;  // the first significant digit
-  const char* mantissa_rest = sci;   // the others, d - 1 of them
-  int exponent = 0;
-  if (value == 0) {
-    std::memset(sci, '0', d);
-    mantissa_rest = sci + 1;
-  } else {
-    // d.ddd...e+xx: the same digits, with the point one place further left.
-    const auto result = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                      std::chars_format::scientific, digits - 1);
-    if (result.ec != std::errc()) programming_error("number conversion failed");
-    mantissa_rest = sci + 2;
-    const char* e = sci + (d > 1 ? d + 1 : 1);
-    const bool negative_exponent = e[1] == '-';
-    for (const char* c = e + 2; c < result.ptr; ++c) exponent = exponent * 10 + (*c - '0');
-    if (negative_exponent) exponent = -exponent;
-    exponent += 1;
-  }
   const bool negative = value < 0;
-  const auto w = static_cast<std::size_t>(width);
-  std::size_t length = (negative ? 1 : 0) + 1 + 1 + d + 4;
-  const bool zero = length <= w;
+  int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
+  const bool zero = length <= width;
   if (!zero) --length;
-  if (length > w) return put_asterisks(p, width);
-  p = put_blanks(p, w - length);
-  if (negative) *p++ = '-';
-  if (zero) *p++ = '0';
-  *p++ = '.';
-  *p++ = *mantissa_first;
-  std::memcpy(p, mantissa_rest, d - 1);
-  p += d - 1;
+  if (length > width) return put_asterisks(p, width);
+  char* const end = p + width;
+  char* q = end - 4;  // the exponent field
+  int exponent = 0;
+  std::uint64_t rounded = 0;
+  if (value == 0) {
+    q = put_digits_before(q, rounded, digits);
+  } else if (exponent_digits(std::fabs(value), digits, rounded, exponent)) {
+    q = put_digits_before(q, rounded, digits);
+  } else {
+    q -= digits;
+    exponent_chars(q, std::fabs(value), digits, exponent);
+  }
+  *--q = '.';
+  if (zero) *--q = '0';
+  if (negative) *--q = '-';
+  put_blanks_to(p, q);
+  // E+nn for |e| <= 99, +nnn beyond.
+  char* x = end - 4;
   const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude <= 99) *p++ = 'E';
-  *p++ = exponent < 0 ? '-' : '+';
-  if (magnitude > 99) *p++ = static_cast<char>('0' + magnitude / 100);
-  *p++ = static_cast<char>('0' + magnitude / 10 % 10);
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  return p;
+  if (magnitude <= 99) *x++ = 'E';
+  *x++ = exponent < 0 ? '-' : '+';
+  if (magnitude > 99) *x++ = static_cast<char>('0' + magnitude / 100);
+  *x++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *x = static_cast<char>('0' + magnitude % 10);
+  return end;
 }
 
 // Aw: right-justified when shorter than w, else its first w characters;
