@@ -13,6 +13,8 @@
 //                     the run's folder); without it the runner gets the folder
 //   stdin             what the run reads on its standard input (else nothing)
 //   about             what the case shows (not used by the driver)
+//   only-posix        one line saying why the case needs a POSIX system
+//                     (paths such as /dev/full); the Windows check skips it
 //
 // The case is copied to WORK_DIR and run there with SOURCE_DATE_EPOCH and TZ
 // fixed. Every occurrence of the absolute path of WORK_DIR in the outputs is
@@ -61,7 +63,8 @@ void write_file(const fs::path& path, const std::string& text) {
 
 bool is_control_file(const fs::path& relative) {
   const std::string first = relative.begin()->string();
-  return first == "args" || first == "stdin" || first == "about" || first.rfind("expected", 0) == 0;
+  return first == "args" || first == "stdin" || first == "about" || first == "only-posix" ||
+         first.rfind("expected", 0) == 0;
 }
 
 // Files below `root` by relative path, with their contents.

@@ -168,6 +168,7 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
 void write_table_row(engine_state& s, flag method, const table_variant& v, const table_columns& c,
                      int k) {
   const double pile_length = s.nodes.node_depth(k);
+  s.files.place.depth = pile_length;
   const double side = (*c.side)(k);
   const double tip = (*c.tip)(k);
   const double ultimate = (*c.ultimate)(k);
@@ -211,6 +212,7 @@ void write_plot_header(engine_state& s) {
 void print_capacity_table(engine_state& s, flag method) {
   const table_variant v = variant_of(s, method);
   const table_columns c = columns_of(s, method);
+  s.files.place = start_of(report_section::capacity_table, method);
   write_table_heading(s, method, v);
   const int last = s.run.node_count;
   for (int k = 1; k <= last; ++k) {

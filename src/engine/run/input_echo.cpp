@@ -205,8 +205,11 @@ void write_axial_stiffness(engine_state& s) {
     write_layout(out, area_table_heading_layout,
                  {s.labels.unit_length.view(), s.labels.unit_area.view()});
     for (int j = 1; j <= x.area_row_count; ++j) {
+      s.files.place = start_of(report_section::area_table);
+      s.files.place.number = j;
       write_layout(out, area_table_row_layout, {x.area_distance(j), x.area_value(j)});
     }
+    s.files.place = start_of(report_section::input_echo);
     return;
   }
   derive_constant_area(s);
@@ -288,6 +291,7 @@ void write_run_and_pile_echo(engine_state& s) {
 }
 
 void write_input_echo(engine_state& s) {
+  s.files.place = start_of(report_section::input_echo);
   write_run_and_pile_echo(s);
   write_soil_echo(s);
 }

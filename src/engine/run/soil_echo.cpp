@@ -166,7 +166,11 @@ void write_first_soil_table(engine_state& s) {
 
   derive_batter_radians(s);
 
-  for (int i = 1; i <= t.soil_row_count; ++i) write_soil_row(s, form, i);
+  for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
+    write_soil_row(s, form, i);
+  }
+  s.files.place.number = 0;
 
   const bool extra = form.header != 1;
   if (any_k_zero || any_nq_zero || extra) write_list(out);
@@ -187,6 +191,7 @@ void write_strength_table(engine_state& s) {
     const bool no_friction_limit = t.no_friction_limit_flag(i) == 1;
     const bool no_bearing_limit = t.no_bearing_limit_flag(i) == 1;
     any_no_limit = any_no_limit || no_friction_limit || no_bearing_limit;
+    s.files.place.number = i;
     double user_friction = t.soil_props(i, soil_user_friction);
     double user_bearing = t.soil_props(i, soil_user_bearing);
     if (english) {
@@ -200,6 +205,7 @@ void write_strength_table(engine_state& s) {
          t.soil_props(i, soil_su), t.soil_props(i, soil_su_remolded),
          t.soil_props(i, soil_blow_count), user_friction, user_bearing});
   }
+  s.files.place.number = 0;
   if (any_no_limit) write_layout(out, no_limit_footnote_layout);
 }
 
@@ -208,6 +214,7 @@ void write_lrfd_table(engine_state& s) {
   const soil_table& t = s.soil;
   write_layout(out, lrfd_header_layout, {s.labels.unit_length.view()});
   for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
     write_layout(
         out, lrfd_row_layout,
         {t.soil_depth(i), t.soil_props(i, soil_lrfd_friction), t.soil_props(i, soil_lrfd_bearing)});
@@ -220,6 +227,7 @@ void write_cpt_table(engine_state& s) {
   const soil_table& t = s.soil;
   write_layout(out, cpt_header_layout, {s.labels.unit_length.view(), s.labels.unit_stress.view()});
   for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
     double qc = t.soil_props(i, soil_qc);
     if (s.run.unit_system == 1) qc = qc / 1000.0_sp;
     write_layout(out, cpt_row_layout,
@@ -234,6 +242,7 @@ void write_soil_echo(engine_state& s) {
   write_strength_table(s);
   write_lrfd_table(s);
   if (s.run.cpt_methods_enabled > 0) write_cpt_table(s);
+  s.files.place.number = 0;
   write_layout(s.files.report, result_box_layout);
 }
 

@@ -42,7 +42,9 @@ void compute_load_settlement(engine_state& s) {
   write_layout(s.files.report, units_layout,
                {u.unit_force.view(), movement_unit, u.unit_force.view(), movement_unit});
   const settlement_results& r = s.settlement_own.results;
+  s.files.place = start_of(report_section::load_settlement);
   for (int j = 1; j <= r.tip_movement_count; ++j) {
+    s.files.place.number = j;
     const double top_load = english ? r.top_load(j) / 1000.0_sp : r.top_load(j);
     const double tip_load = english ? r.tip_load(j) / 1000.0_sp : r.tip_load(j);
     const std::initializer_list<layout_value> row = {top_load, r.top_movement(j), tip_load,

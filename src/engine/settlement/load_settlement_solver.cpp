@@ -95,11 +95,14 @@ void build_report_curves(engine_state& s, const segment_geometry& g) {
 void print_report_curves(engine_state& s, const segment_geometry& g) {
   const tz_curve_set& c = s.settlement_own.curves;
   const bool english = english_units(s);
+  s.files.place = start_of(report_section::tz_curves);
   write_tz_curve_heading(s);
   write_list(s.files.plot, {c.tz_curve_count});
   for (int n = 1; n <= c.tz_curve_count; ++n) {
     const double depth = english ? c.tz_curve_depth(n) / 12.0_sp - g.stickup_vertical
                                  : c.tz_curve_depth(n) - g.stickup_vertical;
+    s.files.place.number = n;
+    s.files.place.depth = depth;
     write_tz_curve_header(s.files.report, n, depth);
     write_tz_curve_header(s.files.plot, n, depth);
     write_tz_curve_points(s, n);
@@ -167,9 +170,11 @@ void print_qw_curve(engine_state& s) {
   const qw_curve& q = s.settlement_own.tip_curve;
   const unit_labels& u = s.labels;
   const bool english = english_units(s);
+  s.files.place = start_of(report_section::tip_curve);
   write_layout(s.files.report, tip_heading_layout,
                {u.unit_force.view(), english ? u.unit_small_length.view() : u.unit_length.view()});
   for (int p = 1; p <= q.qw_point_count; ++p) {
+    s.files.place.number = p;
     const double load = english ? q.qw_load(p) / 1000.0_sp : q.qw_load(p);
     write_layout(s.files.report, tip_point_layout, {load, q.qw_movement(p)});
     write_layout(s.files.plot, tip_point_layout, {load, q.qw_movement(p)});
@@ -257,7 +262,10 @@ void run_load_step(engine_state& s, const segment_geometry& g, int j) {
   r.tip_load(j) = q0;
   double load = q0;
   double movement = w0;
+  s.files.place = start_of(report_section::load_distribution);
+  s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
+    s.files.place.segment = i;
     const segment_state seg = settle_segment(s, g, i, load, movement, w0);
     const double x = segment_midpoint_distance(g, i);
     const double ae = section_ae_at(s, x);
