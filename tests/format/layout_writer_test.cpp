@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/input_error.h"
+
 namespace korvu {
 namespace {
 
@@ -98,6 +100,16 @@ TEST(LayoutWriter, WritesRecordsAsTheLayoutSays) {
       {"stop in the second record", "('A', I4, /, 'B', I4, 'C')", {7}, records({"A   7", "B"})},
       {"stop inside a repeated group", "(3(I3, ','))", {1, 2}, records({"  1,  2,"})},
       {"nested groups", "(2('<', 2('-'), '>'))", {}, records({"<--><-->"})},
+      {"positioning at a group's end carries into its next round",
+       "(3('A', 2X), 'B')",
+       {},
+       records({"A  A  A  B"})},
+      {"positioning at the start of a group, every round", "(2(2X, 'B'))", {}, records({"  B  B"})},
+      {"a long repeat of a descriptor", "(10I2)", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       records({" 1 2 3 4 5 6 7 8 910"})},
+      {"stop inside a long repeat", "(12I2, 'END')", {1, 2, 3}, records({" 1 2 3"})},
+      {"a repeated group of a text longer than one character", "(3('ab'))", {},
+       records({"ababab"})},
   };
   for (const layout_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -167,6 +179,51 @@ TEST(LayoutWriter, MalformedLayoutsAndWrongValuesAreProgrammingErrors) {
   out.capture = &captured;
   EXPECT_THROW(write_layout(out, "('TEXT', I4)", {1.0}), std::logic_error);
   EXPECT_EQ(captured, "");
+}
+
+// A layout parsed by the compiler: its steps are constants.
+constexpr record_layout compiled{"(5X, 'IT''S', 3(I2), 73('='), /, F8.2)"};
+// "IT'" and "S", the loop around I2, the fill, the slash and F8.2.
+static_assert(compiled.steps().size() == 8);
+static_assert(compiled.steps()[0].skip == 5 && compiled.steps()[0].width == 3);
+static_assert(compiled.steps()[5].kind == layout_step_kind::fill);
+
+TEST(LayoutWriter, ALayoutInPiecesIsTheLayoutOfTheirText) {
+  constexpr record_layout pieces{"(/, 1X, 'TOP', ", "/, 2X, A3", ", 1X, F6.2)"};
+  EXPECT_EQ(format_layout(pieces, {std::string_view("FT."), 1.5}),
+            format_layout("(/, 1X, 'TOP', /, 2X, A3, 1X, F6.2)", {std::string_view("FT."), 1.5}));
+  EXPECT_EQ(pieces.text(), "(/, 1X, 'TOP', /, 2X, A3, 1X, F6.2)");
+}
+
+// A real that is not a finite number never reaches a field: the call throws
+// and writes nothing; the single-field functions show it as text.
+TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
+  const double nan_value = std::numeric_limits<double>::quiet_NaN();
+  const double inf_value = std::numeric_limits<double>::infinity();
+  struct case_row {
+    const char* layout;
+    std::vector<layout_value> values;
+  };
+  const std::vector<case_row> cases = {
+      {"(F8.2)", {nan_value}},
+      {"(E10.3)", {inf_value}},
+      {"(E10.3)", {-inf_value}},
+      {"(5X, 'DEPTH', F8.2, /, 'NEXT', E10.3)", {1.0, nan_value}},  // in the second record
+      {"(3E16.4)", {1.0, 2.0, -inf_value}},
+      {"(I4, A3, F5.1)", {7, std::string_view("FT."), nan_value}},
+  };
+  for (const case_row& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::string captured = "before\r\n";
+    output_stream out{};
+    out.capture = &captured;
+    EXPECT_THROW(write_layout(out, record_layout::from_text(c.layout), c.values),
+                 non_finite_result);
+    EXPECT_EQ(captured, "before\r\n");
+    EXPECT_EQ(out.used, 0u);
+  }
+  EXPECT_EQ(format_fixed(nan_value, 5, 1), "  NaN");
+  EXPECT_EQ(format_exponent(-inf_value, 10, 3), " -Infinity");
 }
 
 struct real_case {

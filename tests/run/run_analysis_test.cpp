@@ -119,6 +119,57 @@ TEST_F(EmbedmentChecks, NoSoilRowsIsAnInputError) {
   EXPECT_THROW(check_embedment(*s), input_error);
 }
 
+// The line under the message of a figure that is not finite names the
+// section being written and its row, curve, load step or depth.
+TEST(PlaceLine, NamesTheSectionAndItsRowCurveOrDepth) {
+  struct row {
+    report_section section;
+    flag method;
+    int number, segment;
+    double depth;
+    const char* expected;
+  };
+  const double nan_value = std::numeric_limits<double>::quiet_NaN();
+  for (const row& r : {
+           row{report_section::report_header, flag::fhwa, 0, 0, 0.0,
+               "WHILE WRITING THE REPORT HEADER"},
+           row{report_section::embedment_check, flag::fhwa, 0, 0, 0.0,
+               "WHILE CHECKING THE DEPTH OF THE SOIL PROFILE"},
+           row{report_section::input_echo, flag::fhwa, 0, 0, 0.0, "WHILE WRITING THE INPUT ECHO"},
+           row{report_section::input_echo, flag::fhwa, 3, 0, 0.0,
+               "WHILE WRITING THE INPUT ECHO AT SOIL ROW 3"},
+           row{report_section::area_table, flag::fhwa, 2, 0, 0.0,
+               "WHILE WRITING THE INPUT ECHO AT ROW 2 OF THE CROSS SECTION AREA TABLE"},
+           row{report_section::capacity_table, flag::api, 0, 0, 12.5,
+               "WHILE WRITING THE CAPACITY TABLE OF THE API RP-2A (2010) METHOD AT PILE LENGTH "
+               "12.50 FT."},
+           row{report_section::capacity_table, flag::user, 0, 0, 1.0E30,
+               "WHILE WRITING THE CAPACITY TABLE OF THE GENERAL METHOD AT PILE LENGTH 0.1000E+31 FT."},
+           row{report_section::capacity_table, flag::uwa, 0, 0, nan_value,
+               "WHILE WRITING THE CAPACITY TABLE OF THE UNIV. OF WESTERN AUSTRALIA (UWA) METHOD"},
+           row{report_section::tz_curves, flag::fhwa, 4, 0, -0.125,
+               "WHILE WRITING THE T-Z CURVES AT CURVE 4, DEPTH -0.12 FT."},
+           row{report_section::tip_curve, flag::fhwa, 7, 0, 0.0,
+               "WHILE WRITING THE TIP LOAD-MOVEMENT CURVE AT POINT 7"},
+           row{report_section::load_distribution, flag::fhwa, 2, 9, 0.0,
+               "WHILE WRITING THE LOAD DISTRIBUTION OF LOAD STEP 2 AT SEGMENT 9 (COUNTED FROM THE "
+               "TIP)"},
+           row{report_section::load_settlement, flag::fhwa, 13, 0, 0.0,
+               "WHILE WRITING THE LOAD VERSUS SETTLEMENT CURVE AT LOAD STEP 13"},
+           row{report_section::verification_curves, flag::fhwa, 1, 0, 20.0,
+               "WHILE WRITING THE VERIFICATION T-Z CURVES AT CURVE 1, DEPTH 20.00 FT."},
+       }) {
+    SCOPED_TRACE(r.expected);
+    auto s = make_fresh_state();
+    set_unit_labels(s->labels, 1);
+    s->files.place = start_of(r.section, r.method);
+    s->files.place.number = r.number;
+    s->files.place.segment = r.segment;
+    s->files.place.depth = r.depth;
+    EXPECT_EQ(place_line(*s), r.expected);
+  }
+}
+
 // Runs in an empty folder with the console captured.
 struct RunAnalysis : ::testing::Test {
   in_temp_folder folder;
