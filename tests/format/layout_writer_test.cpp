@@ -4,8 +4,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
@@ -105,10 +105,14 @@ TEST(LayoutWriter, WritesRecordsAsTheLayoutSays) {
        {},
        records({"A  A  A  B"})},
       {"positioning at the start of a group, every round", "(2(2X, 'B'))", {}, records({"  B  B"})},
-      {"a long repeat of a descriptor", "(10I2)", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+      {"a long repeat of a descriptor",
+       "(10I2)",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
        records({" 1 2 3 4 5 6 7 8 910"})},
       {"stop inside a long repeat", "(12I2, 'END')", {1, 2, 3}, records({" 1 2 3"})},
-      {"a repeated group of a text longer than one character", "(3('ab'))", {},
+      {"a repeated group of a text longer than one character",
+       "(3('ab'))",
+       {},
        records({"ababab"})},
   };
   for (const layout_case& c : cases) {
@@ -398,8 +402,8 @@ std::string reference_exponent(double x, int width, int digits) {
   int exponent = 0;
   if (x != 0) {
     char sci[400];
-    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x),
-                                 std::chars_format::scientific, digits - 1);
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific,
+                                 digits - 1);
     const std::string text(sci, r.ptr);
     const std::size_t e = text.find('e');
     mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, e - 2) : "");
@@ -423,14 +427,28 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
   };
   // The descriptors of the report, and some wider and longer ones.
   const std::vector<descriptor> descriptors = {
-      {'F', 6, 2},  {'F', 7, 2},  {'F', 8, 1},  {'F', 8, 3},   {'F', 9, 1},   {'F', 9, 2},
-      {'F', 9, 3},  {'F', 10, 2}, {'F', 11, 2}, {'F', 13, 2},  {'F', 3, 0},   {'F', 25, 12},
-      {'F', 30, 19}, {'E', 9, 2}, {'E', 10, 3}, {'E', 16, 4},  {'E', 17, 4},  {'E', 18, 4},
-      {'E', 19, 4}, {'E', 23, 4}, {'E', 8, 1},  {'E', 25, 15}, {'E', 30, 18}, {'E', 30, 20},
+      {'F', 6, 2},   {'F', 7, 2},  {'F', 8, 1},  {'F', 8, 3},   {'F', 9, 1},   {'F', 9, 2},
+      {'F', 9, 3},   {'F', 10, 2}, {'F', 11, 2}, {'F', 13, 2},  {'F', 3, 0},   {'F', 25, 12},
+      {'F', 30, 19}, {'E', 9, 2},  {'E', 10, 3}, {'E', 16, 4},  {'E', 17, 4},  {'E', 18, 4},
+      {'E', 19, 4},  {'E', 23, 4}, {'E', 8, 1},  {'E', 25, 15}, {'E', 30, 18}, {'E', 30, 20},
   };
-  std::vector<double> values = {0.5, 1.5, 2.5, 0.125, 0.375, 1e19, 1.8446744073709552e19,
-                                9.999999999999999e18, 1e-19, 5e-324, 2.2250738585072014e-308,
-                                1.7976931348623157e308, 0.05, 0.005, 0.0005, 99.995, 9.9996};
+  std::vector<double> values = {0.5,
+                                1.5,
+                                2.5,
+                                0.125,
+                                0.375,
+                                1e19,
+                                1.8446744073709552e19,
+                                9.999999999999999e18,
+                                1e-19,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                0.05,
+                                0.005,
+                                0.0005,
+                                99.995,
+                                9.9996};
   std::uint64_t state = 88172645463325252u;  // xorshift: the same values on every run
   auto next = [&state] {
     state ^= state << 13;
@@ -445,7 +463,8 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
     const double magnitude = std::ldexp(static_cast<double>(next() >> 11), -53);
     values.push_back(magnitude * std::pow(10.0, static_cast<int>(next() % 40) - 20));
     // Exact ties at the digits the fields keep: k / 2^j.
-    values.push_back(std::ldexp(static_cast<double>(next() % 100000000u), -static_cast<int>(next() % 12)));
+    values.push_back(
+        std::ldexp(static_cast<double>(next() % 100000000u), -static_cast<int>(next() % 12)));
   }
   int failures = 0;
   for (const double v : values) {

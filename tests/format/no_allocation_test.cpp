@@ -46,7 +46,8 @@ TEST_F(NoAllocation, WritingRecordsAllocatesNothing) {
     if (k % 100 == 0) {
       write_layout(out, heading_layout, {std::string_view("FT."), std::string_view("KIP")});
     }
-    write_layout(out, row_layout, {x, x * 12.5, -x, std::string_view(k % 2 ? "*" : " "), x * 1e3, x});
+    write_layout(out, row_layout,
+                 {x, x * 12.5, -x, std::string_view(k % 2 ? "*" : " "), x * 1e3, x});
     layout_values step;
     step.append({x * 1234.5, x * 1.0E-4, x * 1.0E+120, -x});
     write_layout(out, step_layout, step);

@@ -74,8 +74,9 @@ constexpr record_layout row_layout{"(2X, F7.2, 2X, F8.1, 2X, E10.3, 1X, A, I4)"}
 
 // Record n of a test file: a number field of every kind and a text.
 void write_row(output_stream& out, int n) {
-  write_layout(out, row_layout,
-               {n * 0.25, n * -12.5, n * 1.0E-3, std::string_view(n % 3 == 0 ? "sand" : "clay"), n});
+  write_layout(
+      out, row_layout,
+      {n * 0.25, n * -12.5, n * 1.0E-3, std::string_view(n % 3 == 0 ? "sand" : "clay"), n});
 }
 
 // Thousands of records cross the 32 KiB buffer many times: the file gets

@@ -2,8 +2,8 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -302,8 +302,8 @@ void exponent_chars(char* mantissa, double magnitude, int digits, int& exponent)
   const auto d = static_cast<std::size_t>(digits);
   // d.ddd...e+xx: the same digits, with the point one place further left.
   char sci[exponent_buffer_size];
-  const auto result = std::to_chars(sci, sci + sizeof sci, magnitude,
-                                    std::chars_format::scientific, digits - 1);
+  const auto result =
+      std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, digits - 1);
   if (result.ec != std::errc()) programming_error("number conversion failed");
   mantissa[0] = sci[0];
   if (d > 1) std::memcpy(mantissa + 1, sci + 2, d - 1);
@@ -614,8 +614,7 @@ std::string format_layout(const record_layout& layout, std::span<const layout_va
   return captured([&](output_stream& out) { write_records(out, layout, values); });
 }
 
-std::string format_layout(const record_layout& layout,
-                          std::initializer_list<layout_value> values) {
+std::string format_layout(const record_layout& layout, std::initializer_list<layout_value> values) {
   return format_layout(layout, std::span<const layout_value>(values.begin(), values.size()));
 }
 

@@ -14,8 +14,8 @@
 // values than data descriptors, is a programming error (std::logic_error).
 // Either way nothing of that call is written.
 //
-// The records of a call are built straight into the stream's buffer; no
-// call allocates memory.
+// The records of a call are built straight into the stream's buffer:
+// write_layout and write_list allocate no memory.
 #include <array>
 #include <cstddef>
 #include <initializer_list>

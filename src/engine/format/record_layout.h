@@ -32,11 +32,11 @@ enum class layout_step_kind : std::uint8_t {
 
 struct layout_step {
   layout_step_kind kind;
-  std::uint8_t piece;    // text and fill: the piece of the layout text they stand in
-  std::uint8_t digits;   // Iw.m: m; Fw.d and Ew.d: d
-  std::uint16_t skip;    // columns to move right before the step (nX, TRn before it)
-  std::uint16_t width;   // columns of a field, characters of a text, count of a fill or group
-  std::uint16_t at;      // text and fill: first character in the piece; group_end: see above
+  std::uint8_t piece;   // text and fill: the piece of the layout text they stand in
+  std::uint8_t digits;  // Iw.m: m; Fw.d and Ew.d: d
+  std::uint16_t skip;   // columns to move right before the step (nX, TRn before it)
+  std::uint16_t width;  // columns of a field, characters of a text, count of a fill or group
+  std::uint16_t at;     // text and fill: first character in the piece; group_end: see above
 };
 
 // Called where a layout cannot be parsed: at compile time this call is what

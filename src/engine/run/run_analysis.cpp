@@ -90,7 +90,8 @@ void run_phases(engine_state& s) {
 
 // The message of a run that fails, on the console and in the report when it
 // is open. Writing must not fail in turn: anything it throws is dropped.
-void write_failure(engine_state& s, const record_layout& layout, std::string_view message) noexcept {
+void write_failure(engine_state& s, const record_layout& layout,
+                   std::string_view message) noexcept {
   try {
     write_layout(s.files.console, layout, {message});
     if (is_open(s.files.report)) write_layout(s.files.report, layout, {message});
