@@ -1,14 +1,14 @@
 #include "cli/output_paths.h"
 
 #include <memory>
-#include <string_view>
+
+#include "engine/run/run_control_file.h"
 
 namespace korvu::cli {
 namespace {
 
-// A path has at most 255 characters; the engine reads a path record 4096
-// characters wide and drops the rest of the line.
-constexpr std::size_t path_width = 255;
+// The engine reads a path record 4096 characters wide and drops the rest of
+// the line.
 constexpr std::size_t record_width = 4096;
 // names.dat is a file the user writes: no more than this is read of it.
 constexpr std::size_t read_limit = std::size_t{1} << 20;
@@ -27,19 +27,6 @@ bool next_record(std::FILE* in, std::string& record, std::size_t& budget) {
   if (std::ferror(in)) return false;
   if (!record.empty() && record.back() == '\r') record.pop_back();
   return true;
-}
-
-// Blank, holding a control character, or longer than a path may be.
-bool is_unusable_path(std::string_view record) {
-  bool blank = true;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(record[i]);
-    if (c == ' ') continue;
-    if (c < 0x20 || c == 0x7f) return true;
-    if (i >= path_width) return true;
-    blank = false;
-  }
-  return blank;
 }
 
 std::string without_trailing_blanks(std::string text) {
