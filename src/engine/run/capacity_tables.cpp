@@ -1,8 +1,10 @@
 #include "engine/run/capacity_tables.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "engine/format/layout_writer.h"
 #include "engine/model/sp.h"
@@ -148,17 +150,29 @@ std::string_view row_layout(const table_variant& v) {
   return v.battered ? battered_row_layout : vertical_row_layout;
 }
 
+// The values of one heading or row line: at most seven, held in place.
+class line_values {
+ public:
+  void add(layout_value value) { values_.at(count_++) = value; }
+  std::span<const layout_value> view() const { return {values_.data(), count_}; }
+
+ private:
+  std::array<layout_value, 7> values_{};
+  std::size_t count_ = 0;
+};
+
 // Title box and column heads with their units: length, the depth column's
 // length when battered, three forces, the plug length.
 void write_table_heading(engine_state& s, flag method, const table_variant& v) {
   const std::string_view length = s.labels.unit_length.view();
   const std::string_view force = s.labels.unit_force.view();
   write_layout(s.files.report, title_layout(method));
-  std::vector<layout_value> units{length};
-  if (v.battered) units.push_back(length);
-  units.insert(units.end(), {force, force, force});
-  if (v.plug) units.push_back(length);
-  write_layout(s.files.report, heads_layout(v, method), units);
+  line_values units;
+  units.add(length);
+  if (v.battered) units.add(length);
+  for (int column = 0; column < 3; ++column) units.add(force);
+  if (v.plug) units.add(length);
+  write_layout(s.files.report, heads_layout(v, method), units.view());
 }
 
 // Node k in the report: L_k = node_depth(k) [ft / m], depth L_k *
@@ -171,17 +185,20 @@ void write_table_row(engine_state& s, flag method, const table_variant& v, const
   const double side = (*c.side)(k);
   const double tip = (*c.tip)(k);
   const double ultimate = (*c.ultimate)(k);
-  std::vector<layout_value> row{pile_length};
-  if (v.battered) row.push_back(pile_length * std::cos(s.pile.batter_angle));
-  row.insert(row.end(), {side, tip});
+  line_values row;
+  row.add(pile_length);
+  if (v.battered) row.add(pile_length * std::cos(s.pile.batter_angle));
+  row.add(side);
+  row.add(tip);
   if (v.plug) {
     const bool plug_governs = s.methods.plug_state(k, code_of(method)) == 2;
-    row.insert(row.end(),
-               {std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
+    row.add(std::string_view(plug_governs ? "*" : " "));
+    row.add(ultimate);
+    row.add((*c.plug_length)(k));
   } else {
-    row.push_back(ultimate);
+    row.add(ultimate);
   }
-  write_layout(s.files.report, row_layout(v), row);
+  write_layout(s.files.report, row_layout(v), row.view());
 
   const double unit_friction = c.unit_friction != nullptr
                                    ? (*c.unit_friction)(k)
