@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/model/input_error.h"
 #include "engine/model/sp.h"
@@ -343,6 +344,44 @@ TEST_F(RunAnalysis, TheSegmentLimitStopsAfterTheInputEcho) {
   EXPECT_EQ(read_file("plot.txt"), "");
   EXPECT_FALSE(is_open(s->files.report));
   EXPECT_FALSE(is_open(s->files.plot));
+}
+
+void record_phase(void* context, run_phase phase) {
+  static_cast<std::vector<run_phase>*>(context)->push_back(phase);
+}
+
+// The phase observer of the state hears each phase as it begins, also of a
+// run that stops early.
+TEST_F(RunAnalysis, ThePhaseObserverHearsThePhasesInOrder) {
+  using p = run_phase;
+  struct row {
+    const char* name;
+    const char* length_increment;  // null: no names.dat
+    int result;
+    std::vector<run_phase> phases;
+  };
+  const row rows[] = {
+      {"a complete run",
+       "1",
+       0,
+       {p::reading, p::echo, p::pass_1, p::pass_2, p::settlement, p::writing, p::finished}},
+      {"a stop at the segment limit", "0.1", 1, {p::reading, p::echo, p::writing, p::finished}},
+      {"no names.dat", nullptr, 1, {p::reading, p::writing, p::finished}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::remove("names.dat");
+    if (r.length_increment != nullptr) {
+      write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
+      write_file("cpt.txt", "0 0\n");
+      write_file("input.dat", sand_pile_input("0.01\n0.05\n0.1\n", r.length_increment));
+    }
+    std::vector<run_phase> heard;
+    s->observer = phase_observer{record_phase, &heard};
+    run();
+    EXPECT_EQ(result, r.result) << console;
+    EXPECT_EQ(heard, r.phases);
+  }
 }
 
 }  // namespace

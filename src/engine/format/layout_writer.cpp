@@ -20,11 +20,19 @@ namespace {
 // ---------------------------------------------------------------------------
 // Fields, written at `p`; each returns the position after its field.
 
-// Eight at a time: the fields are short, a call of memset costs more.
+// Every place a field is written to has `field_slack` bytes of room after
+// it, so that the blanks of a short field are stored as one block of 32
+// (what lies beyond the field is written over next or never handed over).
+constexpr std::size_t field_slack = 32;
+constexpr char thirty_two_blanks[] = "                                ";
+
 char* put_blanks(char* p, std::size_t n) {
-  for (; n >= 8; n -= 8, p += 8) std::memcpy(p, "        ", 8);
-  for (; n > 0; --n) *p++ = ' ';
-  return p;
+  if (n <= field_slack) {
+    std::memcpy(p, thirty_two_blanks, field_slack);
+    return p + n;
+  }
+  std::memset(p, ' ', n);
+  return p + n;
 }
 
 char* put_asterisks(char* p, int width) {
@@ -212,9 +220,10 @@ bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
 
 // The number of decimal digits of v (1 for 0).
 int digit_count(std::uint64_t v) {
-  int n = 1;
-  while (n < 20 && v >= powers_of_ten[n]) ++n;
-  return n;
+  // floor(log10 v) from the bit width, one too small at most.
+  const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  const int n = estimate + (estimate < 20 && v >= powers_of_ten[estimate] ? 1 : 0);
+  return n > 0 ? n : 1;
 }
 
 constexpr char digit_pairs[] =
@@ -253,8 +262,6 @@ char* put_digits_before(char* end, std::uint64_t& v, int count) {
   return end;
 }
 
-// Blanks from p up to `end`.
-void put_blanks_to(char* p, const char* end) { put_blanks(p, static_cast<std::size_t>(end - p)); }
 
 // d significant digits of |x| > 0, rounded, as an integer R with
 // 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
@@ -350,6 +357,7 @@ char* put_fixed(char* p, double value, int width, int decimals) {
     --length;
   }
   if (length > width) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width - length));
   char* const end = p + width;
   char* q = end;
   if (decimals == 0) *--q = '.';
@@ -357,7 +365,6 @@ char* put_fixed(char* p, double value, int width, int decimals) {
   if (decimals > 0) *--q = '.';
   q = put_digits_before(q, rounded, integer_digits);
   if (negative) *--q = '-';
-  put_blanks_to(p, q);
   return end;
 }
 
@@ -371,6 +378,7 @@ char* put_exponent(char* p, double value, int width, int digits) {
   const bool zero = length <= width;
   if (!zero) --length;
   if (length > width) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width - length));
   char* const end = p + width;
   char* q = end - 4;  // the exponent field
   int exponent = 0;
@@ -386,7 +394,6 @@ char* put_exponent(char* p, double value, int width, int digits) {
   *--q = '.';
   if (zero) *--q = '0';
   if (negative) *--q = '-';
-  put_blanks_to(p, q);
   // E+nn for |e| <= 99, +nnn beyond.
   char* x = end - 4;
   const int magnitude = exponent < 0 ? -exponent : exponent;
@@ -411,12 +418,19 @@ char* put_text_value(char* p, std::string_view text, std::size_t width) {
   return p + text.size();
 }
 
+// One field of `width` columns as a string, written by `put` (with the slack
+// the field writers may use).
+std::string single_field(int width, const auto& put) {
+  std::string field(static_cast<std::size_t>(width) + field_slack, ' ');
+  put(field.data());
+  field.resize(static_cast<std::size_t>(width));
+  return field;
+}
+
 // "NaN", "Infinity" or "-Infinity", right-justified.
 std::string non_finite_field(double value, int width) {
-  std::string field(static_cast<std::size_t>(width), ' ');
   const std::string_view text = std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
-  put_right(field.data(), text, width);
-  return field;
+  return single_field(width, [&](char* p) { put_right(p, text, width); });
 }
 
 void check_width(int width, const char* descriptor) {
@@ -439,11 +453,11 @@ class record_writer {
  public:
   explicit record_writer(output_stream& out) : out_(out), start_(out.used), end_(out.used) {}
 
-  // Room for `n` more bytes; returns where they go.
+  // Room for `n` more bytes and the slack after them; returns where they go.
   char* reserve(std::size_t n) {
-    if (end_ + n > output_buffer_size) {
+    if (end_ + n + field_slack > output_buffer_size) {
       const std::size_t pending = end_ - start_;
-      make_room(out_, pending, n);
+      make_room(out_, pending, n + field_slack);
       start_ = out_.used;
       end_ = start_ + pending;
     }
@@ -634,35 +648,29 @@ std::string format_list(std::initializer_list<int> values) {
 std::string format_integer(long long value, int width, int min_digits) {
   check_width(width, "I");
   if (min_digits < 0 || min_digits > width) programming_error("Iw.m needs 0 <= m <= w");
-  std::string field(static_cast<std::size_t>(width), ' ');
-  put_integer(field.data(), value, width, min_digits);
-  return field;
+  return single_field(width, [&](char* p) { put_integer(p, value, width, min_digits); });
 }
 
 std::string format_fixed(double value, int width, int decimals) {
   check_width(width, "F");
   if (decimals < 0 || decimals > 255) programming_error("Fw.d needs 0 <= d <= 255");
   if (!std::isfinite(value)) return non_finite_field(value, width);
-  std::string field(static_cast<std::size_t>(width), ' ');
-  put_fixed(field.data(), value, width, decimals);
-  return field;
+  return single_field(width, [&](char* p) { put_fixed(p, value, width, decimals); });
 }
 
 std::string format_exponent(double value, int width, int digits) {
   check_width(width, "E");
   if (digits < 1 || digits > 255) programming_error("Ew.d needs 1 <= d <= 255");
   if (!std::isfinite(value)) return non_finite_field(value, width);
-  std::string field(static_cast<std::size_t>(width), ' ');
-  put_exponent(field.data(), value, width, digits);
-  return field;
+  return single_field(width, [&](char* p) { put_exponent(p, value, width, digits); });
 }
 
 std::string format_text(std::string_view text, int width) {
   if (width < 0) return std::string(text);
   check_width(width, "A");
-  std::string field(static_cast<std::size_t>(width), ' ');
-  put_text_value(field.data(), text, static_cast<std::size_t>(width));
-  return field;
+  return single_field(width, [&](char* p) {
+    put_text_value(p, text, static_cast<std::size_t>(width));
+  });
 }
 
 }  // namespace korvu

@@ -11,6 +11,7 @@
 #include "engine/model/analysis_arrays.h"
 #include "engine/model/capacity_work.h"
 #include "engine/model/methods.h"
+#include "engine/model/phase_observer.h"
 #include "engine/model/records.h"
 #include "engine/model/run_work.h"
 #include "engine/model/settlement_work.h"
@@ -75,6 +76,7 @@ struct engine_state {
   settlement_work settlement_own;
 
   run_files files;
+  phase_observer observer;
 };
 
 static_assert(std::is_trivial_v<engine_state>, "the engine state must stay a trivial type");

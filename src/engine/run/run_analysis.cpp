@@ -57,6 +57,7 @@ void open_plot_file(engine_state& s) {
 // after its message; an unusable input throws input_error. The input files
 // close when their readers are done, or on the way out of a failure.
 void run_phases(engine_state& s) {
+  enter_phase(s.observer, run_phase::reading);
   s.run.water_table_depth = 99999.0_sp;
   s.run.tension_factor = 1.0_sp;
   s.names.input_file_name.assign("ucheck");
@@ -78,6 +79,7 @@ void run_phases(engine_state& s) {
 
   check_embedment(s);
 
+  enter_phase(s.observer, run_phase::echo);
   write_layout(s.files.console, progress_layout);
   flush_console(s);
   write_input_echo(s);
@@ -266,11 +268,13 @@ void run_analysis(engine_state& s, int& result) {
     write_failure(s, internal_error_layout, "the run stopped because of an internal error");
   }
   try {
+    enter_phase(s.observer, run_phase::writing);
     close_run_outputs(s, result);
   } catch (...) {
     result = 1;
   }
   flush_console(s);
+  enter_phase(s.observer, run_phase::finished);
 }
 
 }  // namespace korvu

@@ -20,21 +20,6 @@ constexpr int path_width = 255;
 // A path record is read wider than the path so that a longer one is seen.
 constexpr int path_record_width = 4096;
 
-// A path record the run cannot use: blank, holding a control character, or
-// longer than a path may be (it would otherwise be cut to 255 characters and
-// open some other file). Such a record takes the console fallback.
-bool is_unusable_path(std::string_view record) {
-  bool blank = true;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(record[i]);
-    if (c == ' ') continue;
-    if (c < 0x20 || c == 0x7f) return true;
-    if (i >= static_cast<std::size_t>(path_width)) return true;
-    blank = false;
-  }
-  return blank;
-}
-
 // One console answer of the fallback, cut to a path's width.
 std::string read_console_line(std::FILE* console_input, std::string_view what) {
   std::string line;
@@ -66,6 +51,20 @@ void ask_on_console(engine_state& s, std::FILE* console_input) {
 }
 
 }  // namespace
+
+// A longer path would otherwise be cut to 255 characters and open some other
+// file.
+bool is_unusable_path(std::string_view record) {
+  bool blank = true;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(record[i]);
+    if (c == ' ') continue;
+    if (c < 0x20 || c == 0x7f) return true;
+    if (i >= static_cast<std::size_t>(path_width)) return true;
+    blank = false;
+  }
+  return blank;
+}
 
 void read_run_control_file(engine_state& s) { read_run_control_file(s, stdin); }
 

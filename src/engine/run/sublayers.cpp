@@ -7,6 +7,7 @@
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
 #include "engine/model/pile_counts.h"
+#include "engine/model/search.h"
 #include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
 #include "engine/run/spt_correlation.h"
@@ -92,11 +93,13 @@ void fill_sublayer(engine_state& s, int i, int r, double t) {
 
 // The stress at depth zc, reached from the top of sublayer j with its unit
 // weight, j being the sublayer before the first one (from 2 on) whose bottom
-// is at or below zc:
+// is at or below zc (sublayer `last` when none before it is):
 //   effective_stress_pair(1, j) + (zc - sublayer_top(j)) * sublayer_unit_weight(j) [/ 1000]
+// The bottoms deepen with the sublayer (each top is the bottom above it), so
+// the search halves the sublayers instead of walking them from the second.
 double stress_at_depth(const engine_state& s, double zc, int last) {
-  int k = 2;
-  while (k < last && s.sub.sublayer_bottom(k) < zc) ++k;
+  const int k =
+      first_index_reached(2, last - 1, [&](int i) { return !(s.sub.sublayer_bottom(i) < zc); });
   const int j = k - 1;
   const double added = (zc - s.sub.sublayer_top(j)) * s.sub.sublayer_unit_weight(j);
   return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);

@@ -232,13 +232,15 @@ segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, 
                              double movement, double w0) {
   const double dl = g.segment_length;
   const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
-  const double y = g.total_height - (i - 0.5_sp) * g.segment_height;
+  const double y = segment_midpoint_depth(g, i);
   const double x = segment_midpoint_distance(g, i);
   const double ae = section_ae_at(s, x);
+  const tz_curve_set& curves = s.settlement_own.curves;
+  const int curve = s.settlement_own.segment_curve(i);
   double w = movement;
   segment_state r{0.0_sp, 0.0_sp, 0.0_sp};
   for (int repetition = 0;; ++repetition) {
-    double t = tz_load_transfer_at(s, y, w);
+    double t = tz_load_transfer_from(curves, curve, y, w);
     if (x < zero_friction) t = 0.0_sp;
     r.transferred = 3.1416_sp * s.pile.outer_diameter * dl * t;
     r.mid_load = load + r.transferred / 2.0_sp;
@@ -246,6 +248,23 @@ segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, 
     if (!(std::fabs(r.mid_movement - w) > movement_tolerance)) return r;
     if (repetition == max_settlement_repetitions) stop_unsettled(s, i, w0);
     w = r.mid_movement;
+  }
+}
+
+// The curve where the scan by depth stops for each segment's mid-point. The
+// mid-points deepen from the head segment (N) down to the tip segment (1),
+// so each scan starts where the one above it stopped; the same curves as a
+// scan from the first curve for every segment.
+void locate_segment_curves(engine_state& s, const segment_geometry& g) {
+  const tz_curve_set& c = s.settlement_own.curves;
+  int k = 1;
+  double previous = 0.0_sp;
+  for (int i = g.segment_count; i >= 1; --i) {
+    const double y = segment_midpoint_depth(g, i);
+    if (i == g.segment_count || !(y >= previous)) k = 1;
+    k = tz_curve_scan_stop(c, y, k);
+    s.settlement_own.segment_curve(i) = k;
+    previous = y;
   }
 }
 
@@ -298,6 +317,10 @@ segment_geometry settlement_geometry(const engine_state& s, int segment_count) {
   return g;
 }
 
+double segment_midpoint_depth(const segment_geometry& g, int i) {
+  return g.total_height - (i - 0.5_sp) * g.segment_height;
+}
+
 double segment_midpoint_distance(const segment_geometry& g, int i) {
   return g.total_length - (i - 0.5_sp) * g.segment_length;
 }
@@ -326,6 +349,7 @@ void solve_load_settlement(engine_state& s, int print_switch) {
   generate_qw_curve(s, tip_depth);
   print_qw_curve(s);
   set_assumed_tip_movements(s);
+  locate_segment_curves(s, g);
   for (int j = 1; j <= r.tip_movement_count; ++j) run_load_step(s, g, j);
 }
 
