@@ -233,24 +233,10 @@ constexpr char digit_pairs[] =
 
 // Writes the `count` lowest decimal digits of v backwards, ending before
 // `end`, and drops them from v; returns the position of the first.
-char* put_digits_before(char* end, std::uint64_t& v, int count) {
-  if (v <= UINT32_MAX) {  // the usual case: 32-bit arithmetic is faster
-    auto w = static_cast<std::uint32_t>(v);
-    for (; count >= 2; count -= 2) {
-      const std::uint32_t pair = w % 100;
-      w /= 100;
-      end -= 2;
-      std::memcpy(end, digit_pairs + 2 * pair, 2);
-    }
-    if (count == 1) {
-      *--end = static_cast<char>('0' + w % 10);
-      w /= 10;
-    }
-    v = w;
-    return end;
-  }
+template <class Unsigned>
+char* put_digit_pairs(char* end, Unsigned& v, int count) {
   for (; count >= 2; count -= 2) {
-    const std::uint64_t pair = v % 100;
+    const Unsigned pair = v % 100;
     v /= 100;
     end -= 2;
     std::memcpy(end, digit_pairs + 2 * pair, 2);
@@ -262,6 +248,13 @@ char* put_digits_before(char* end, std::uint64_t& v, int count) {
   return end;
 }
 
+char* put_digits_before(char* end, std::uint64_t& v, int count) {
+  if (v > UINT32_MAX) return put_digit_pairs(end, v, count);
+  auto w = static_cast<std::uint32_t>(v);  // the usual case: 32-bit arithmetic is faster
+  end = put_digit_pairs(end, w, count);
+  v = w;
+  return end;
+}
 
 // d significant digits of |x| > 0, rounded, as an integer R with
 // 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
@@ -668,9 +661,8 @@ std::string format_exponent(double value, int width, int digits) {
 std::string format_text(std::string_view text, int width) {
   if (width < 0) return std::string(text);
   check_width(width, "A");
-  return single_field(width, [&](char* p) {
-    put_text_value(p, text, static_cast<std::size_t>(width));
-  });
+  return single_field(width,
+                      [&](char* p) { put_text_value(p, text, static_cast<std::size_t>(width)); });
 }
 
 }  // namespace korvu
