@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -14,11 +15,7 @@ namespace {
 // hold this many load steps.
 constexpr int max_user_tip_steps = max_load_steps;
 
-std::string show(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
+std::string show(double value) { return show_value(value); }
 
 std::string show(int value) { return std::to_string(value); }
 

@@ -58,7 +58,8 @@ void run_phases(engine_state& s) {
   s.run.tension_factor = 1.0_sp;
   s.names.input_file_name.assign("ucheck");
 
-  read_run_control_file(s);
+  const run_path_origins origins = read_run_control_file(s);
+  check_distinct_files(s, origins);
   write_report_header(s);
 
   input_file input_data;
