@@ -102,20 +102,6 @@ double stress_at_depth(const engine_state& s, double zc, int last) {
   return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);
 }
 
-// Why the t-z method does not run in this call, or "" when it does.
-std::string why_tz_method_does_not_run(const engine_state& s) {
-  const int tz = s.run.tz_method;
-  if (tz >= static_cast<int>(flag::ngi) && tz <= static_cast<int>(flag::uwa) &&
-      s.run.cpt_methods_enabled != 1) {
-    return "the CPT methods are not switched on (CPT switch " +
-           std::to_string(s.run.cpt_methods_enabled) + ")";
-  }
-  if (tz == static_cast<int>(flag::user) && !user_values_present(s)) {
-    return "no soil row gives a user unit side friction or unit end bearing";
-  }
-  return "";
-}
-
 // A call must not depend on the results of the call before it: two
 // ultimate-capacity arrays and the friction pairs of the methods start at 0.
 void clear_earlier_results(engine_state& s) {
@@ -347,11 +333,12 @@ void check_sublayers(engine_state& s) {
                     sublayer_in_soil_rows(s, i) + " has 0 (give 1.0 where no reduction applies)");
     }
   }
-  // The load-transfer analysis would otherwise work on another call's results.
-  const std::string why = why_tz_method_does_not_run(s);
-  if (!why.empty()) {
+  // The load-transfer analysis would otherwise work on another call's
+  // results (a CPT method without the CPT switch is refused by the reader).
+  if (s.run.tz_method == static_cast<int>(flag::user) && !user_values_present(s)) {
     reject(s, "the load-transfer method " + std::to_string(s.run.tz_method) +
-                  " names a method that does not run, because " + why);
+                  " names a method that does not run, because no soil row gives a user unit "
+                  "side friction or unit end bearing");
   }
 }
 
