@@ -103,6 +103,45 @@ TEST_F(EmbedmentChecks, StopAfterTheirMessages) {
   }
 }
 
+// A figure too wide for its field gets a field just wide enough, never a
+// field of asterisks.
+TEST_F(EmbedmentChecks, FiguresTooWideForTheirFieldsWidenThem) {
+  struct row {
+    const char* name;
+    double pile_length, last_row_depth, profile_bottom;
+    std::string console_text, report_text;
+  };
+  const std::string check_a_start =
+      "\r\n\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL INFORMATION\r\n"
+      "          WAS PROVIDED AT THE DEPTH ";
+  const std::string check_a_end =
+      " FT.\r\n          PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE \r\n"
+      "           PILE LENGTH PLUS TWO PILE DIAMETERS\r\n";
+  const std::string check_b_start =
+      "\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE ";
+  const std::string check_b_middle =
+      " FT.\r\n          IS LESS THAN PILE EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ";
+  for (const row& r : {
+           row{"a required depth of 1.0E8 ft", 99999998.0, 60.0, 60.0,
+               check_a_start + "100000000.00" + check_a_end,
+               check_b_start + "  60.00" + check_b_middle + "100000000.00 FT.\r\n"},
+           row{"a profile of 12345.6 ft", 20000.0, 1.0E6, 12345.6, "",
+               check_b_start + "12345.60" + check_b_middle + "  20002.00 FT.\r\n"},
+           row{"a profile of -1234.5 ft", 48.0, 60.0, -1234.5, "",
+               check_b_start + "-1234.50" + check_b_middle + "     50.00 FT.\r\n"},
+       }) {
+    SCOPED_TRACE(r.name);
+    console.clear();
+    report.clear();
+    s->pile.pile_length = r.pile_length;
+    s->soil.soil_depth(2) = r.last_row_depth;
+    s->soil.soil_profile_bottom = r.profile_bottom;
+    EXPECT_THROW(check_embedment(*s), run_stopped);
+    EXPECT_EQ(console, r.console_text);
+    EXPECT_EQ(report, r.report_text);
+  }
+}
+
 TEST_F(EmbedmentChecks, ADepthThatIsNotANumberStops) {
   s->soil.soil_depth(2) = 60.0;
   s->soil.soil_profile_bottom = 60.0;

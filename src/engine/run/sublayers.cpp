@@ -9,6 +9,7 @@
 #include "engine/model/pile_counts.h"
 #include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
+#include "engine/run/message_fields.h"
 #include "engine/run/spt_correlation.h"
 
 namespace korvu {
@@ -16,6 +17,10 @@ namespace {
 
 constexpr std::string_view segment_limit_layout =
     "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
+
+// The same with the count as a text, for a count too wide for I4.
+constexpr std::string_view segment_limit_wide_layout =
+    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', A, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
 
 // The SPT estimate starts every call above every cap of the chart, so that
 // a region of the chart without a value gives the cap itself until the first
@@ -280,8 +285,14 @@ bool prepare_sublayer_grid(engine_state& s) {
   snap_soil_depths(s);
   const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
   if (ns > max_sublayers) {
-    write_layout(s.files.console, segment_limit_layout, {ns});
-    write_layout(s.files.report, segment_limit_layout, {ns});
+    const std::string count = integer_field(ns, 4);
+    for (output_stream* out : {&s.files.console, &s.files.report}) {
+      if (is_widened(count, 4)) {
+        write_layout(*out, segment_limit_wide_layout, {count});
+      } else {
+        write_layout(*out, segment_limit_layout, {ns});
+      }
+    }
     return false;
   }
 
@@ -317,12 +328,16 @@ bool user_values_present(const engine_state& s) {
 
 void check_sublayers(engine_state& s) {
   // A sand without a friction angle would enter the capacity rules with an
-  // interface angle of -5 degrees and give negative friction.
+  // interface angle of -5 degrees and give negative friction. The values are
+  // those interpolated at the sublayer's mid-depth, which rows of a falling
+  // blow count can carry below 0.
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    if (s.sub.sublayer_soil_type(i) < 1.5_sp && s.sub.sublayer_friction_angle(i) < 1.0E-10_sp &&
-        !(s.sub.sublayer_blow_count(i) > 0.0_sp)) {
-      reject(s, "a sand layer needs a friction angle or a blow count, and " +
-                    sublayer_in_soil_rows(s, i) + " has neither");
+    const double phi = s.sub.sublayer_friction_angle(i);
+    const double blow_count = s.sub.sublayer_blow_count(i);
+    if (s.sub.sublayer_soil_type(i) < 1.5_sp && phi < 1.0E-10_sp && !(blow_count > 0.0_sp)) {
+      reject(s, "a sand layer needs a friction angle or a blow count above 0, and " +
+                    sublayer_in_soil_rows(s, i) + " has the friction angle " + show_value(phi) +
+                    " degrees and the blow count " + show_value(blow_count));
     }
   }
   // The load-transfer analysis divides the factored tip by this factor again.
