@@ -123,11 +123,23 @@ std::string described(const run_file& f, bool with_line) {
 
 }  // namespace
 
-// A longer path would otherwise be cut to 255 characters and open some other
-// file.
-bool is_unusable_path(std::string_view record) {
-  const std::string_view path = without_trailing_blanks(record);
-  return path.empty() || path.size() > static_cast<std::size_t>(path_width);
+names_dat_records read_names_dat_records(input_file& in) {
+  names_dat_records r{};
+  r.version = in.read_text(12);
+  in.read_text(256);
+  in.read_text(256);
+  int not_used = 0;
+  in.read_list({&not_used});
+  for (std::string& path : r.paths) {
+    const std::string record = in.read_text(path_record_width);
+    const std::string_view trimmed = without_trailing_blanks(record);
+    // A longer path would otherwise be cut to 255 characters and open some
+    // other file.
+    if (trimmed.empty() || trimmed.size() > static_cast<std::size_t>(path_width)) break;
+    path = std::string(trimmed);
+    ++r.path_count;
+  }
+  return r;
 }
 
 run_path_origins read_run_control_file(engine_state& s) { return read_run_control_file(s, stdin); }
@@ -135,27 +147,17 @@ run_path_origins read_run_control_file(engine_state& s) { return read_run_contro
 run_path_origins read_run_control_file(engine_state& s, std::FILE* console_input) {
   input_file in;
   in.open("names.dat", "run-control file");
-  s.names.version_string.assign(in.read_text(12));
-  in.read_text(256);
-  in.read_text(256);
-  int not_used = 0;
-  in.read_list({&not_used});
-
+  const names_dat_records r = read_names_dat_records(in);
+  in.close();
+  s.names.version_string.assign(r.version);
   fixed_text<255>* const paths[] = {&s.names.input_file_name, &s.names.output_file_name,
                                     &s.names.plot_file_name, &s.names.cpt_file_name};
-  for (fixed_text<255>* path : paths) {
-    const std::string record = in.read_text(path_record_width);
-    if (is_unusable_path(record)) {
-      // The remaining records are not read; the CPT path keeps what it held.
-      in.close();
-      ask_on_console(s, console_input);
-      return {run_path_origins::given_at_console, run_path_origins::given_at_console,
-              run_path_origins::given_at_console, run_path_origins::kept_from_earlier_call};
-    }
-    path->assign(without_trailing_blanks(record));
-  }
-  in.close();
-  return {5, 6, 7, 8};
+  for (int k = 0; k < r.path_count; ++k) paths[k]->assign(r.paths[k]);
+  if (r.path_count == 4) return {5, 6, 7, 8};
+  // The CPT path keeps what it held; the console gives the other three.
+  ask_on_console(s, console_input);
+  return {run_path_origins::given_at_console, run_path_origins::given_at_console,
+          run_path_origins::given_at_console, run_path_origins::kept_from_earlier_call};
 }
 
 void check_distinct_files(const engine_state& s, const run_path_origins& origins) {

@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdio>
-#include <string_view>
+#include <string>
 
 #include "engine/format/free_reader.h"
 #include "engine/model/state.h"
@@ -34,10 +34,19 @@ run_path_origins read_run_control_file(engine_state& s, std::FILE* console_input
 // paths and where they came from.
 void check_distinct_files(const engine_state& s, const run_path_origins& origins);
 
-// A path record of names.dat that the run cannot use (it takes the console
-// fallback): blank, or longer than a path once its trailing blanks and tabs
-// are dropped.
-bool is_unusable_path(std::string_view record);
+// names.dat as a run reads it: the version text (record 1), then records 5
+// to 8, the paths of the input data file, the report, the plot data file and
+// the CPT data file, without their trailing blanks and tabs, up to the first
+// path the run cannot use: a blank one, or one longer than 255 characters.
+// Fewer than four paths send the run to the console prompts. A record that
+// cannot be read (a malformed record 4, a control character, the end of the
+// file) is an input error.
+struct names_dat_records {
+  std::string version;  // 12 characters
+  int path_count;       // 0 to 4
+  std::string paths[4];
+};
+names_dat_records read_names_dat_records(input_file& in);
 
 // The CPT data file: a count record, then depth and cone resistance per point.
 void read_cpt_data_file(engine_state& s, input_file& in);
