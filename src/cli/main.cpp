@@ -117,8 +117,9 @@ void tell_outcome(const run_folder& run, const korvu::cli::output_paths& outputs
       std::fputs("korvu: report and plot data file: as named at the console prompts\n", stderr);
       break;
     case origin::not_named:
-      std::fputs("korvu: report and plot data file: not named (names.dat is incomplete)\n",
-                 stderr);
+      std::fputs(
+          "korvu: report and plot data file: not named (names.dat is incomplete or malformed)\n",
+          stderr);
       break;
   }
   if (result == 0)

@@ -33,11 +33,18 @@ TEST(OutputPaths, RecordsSixAndSevenNameTheReportAndThePlotDataFile) {
                "pile.rpt", "pile.plt"},
            row{"trailing blanks dropped, leading ones kept",
                head + "pile.dat\n out/pile.rpt   \npile.plt \ncpt\n", " out/pile.rpt", "pile.plt"},
-           row{"no LF after record 8", head + "in\nout/r.txt  \r\np.txt\ncpt", "out/r.txt", "p.txt"},
+           row{"no LF after record 8", head + "in\nout/r.txt  \r\np.txt\ncpt", "out/r.txt",
+               "p.txt"},
            row{"a path of 255 characters and blanks beyond",
                head + "in\n" + std::string(255, 'r') + "     \np\ncpt\n", std::string(255, 'r'),
                "p"},
            row{"records after the eighth are not read", head + "in\nr\np\ncpt\n\x01\n", "r", "p"},
+           // As the engine reads names.dat: lines ending with CR alone, a
+           // byte-order mark, trailing tabs, a tab inside a path.
+           row{"CR", "V1.0\ra\rb\r0\rin\rr.txt\rp.txt\rcpt\r", "r.txt", "p.txt"},
+           row{"byte-order mark", "\xEF\xBB\xBF" + head + "in\nr\np\ncpt\n", "r", "p"},
+           row{"trailing tabs dropped, inner tab kept", head + "in\t\nout\tput.rpt\t \np\ncpt\n",
+               "out\tput.rpt", "p"},
        }) {
     SCOPED_TRACE(r.name);
     const output_paths paths = read_text(r.text);
@@ -57,10 +64,11 @@ TEST(OutputPaths, AnUnusablePathRecordMeansTheConsolePrompts) {
   for (const row& r : {
            row{"blank input path", "   \nr\np\ncpt\n"},
            row{"empty report path", "in\n\np\ncpt\n"},
-           row{"control character in the plot path", "in\nr\np\tq\ncpt\n"},
+           row{"tabs alone in the plot path", "in\nr\n\t \t\ncpt\n"},
            row{"blank CPT path after good report and plot paths", "in\nr\np\n  \n"},
            row{"report path of 256 characters", "in\n" + std::string(256, 'r') + "\np\ncpt\n"},
-           row{"report path longer than a record is read", "in\n" + std::string(5000, 'r') + "\np\ncpt\n"},
+           row{"report path longer than a record is read",
+               "in\n" + std::string(5000, 'r') + "\np\ncpt\n"},
        }) {
     SCOPED_TRACE(r.name);
     EXPECT_EQ(read_text(head + r.records_5_to_8).from, origin::console_prompts);
@@ -76,7 +84,11 @@ TEST(OutputPaths, AnIncompleteOrMissingNamesDatNamesNothing) {
            row{"empty", ""},
            row{"three records", "V1.0\na\nb\n"},
            row{"seven records", head + "in\nr\np\n"},
-           row{"a record 2 of two megabytes", "V1.0\n" + std::string(2 << 20, 'x') + "\n" + "b\n0\nin\nr\np\ncpt\n"},
+           row{"a record 2 of two megabytes",
+               "V1.0\n" + std::string(2 << 20, 'x') + "\n" + "b\n0\nin\nr\np\ncpt\n"},
+           // The engine refuses these, so it writes neither file.
+           row{"a control character in the plot path", head + "in\nr\np\x01q\ncpt\n"},
+           row{"record 4 not an integer", "V1.0\na\nb\nfour\nin\nr\np\ncpt\n"},
        }) {
     SCOPED_TRACE(r.name);
     const output_paths paths = read_text(r.text);

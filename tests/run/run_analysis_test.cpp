@@ -104,6 +104,45 @@ TEST_F(EmbedmentChecks, StopAfterTheirMessages) {
   }
 }
 
+// A figure too wide for its field gets a field just wide enough, never a
+// field of asterisks.
+TEST_F(EmbedmentChecks, FiguresTooWideForTheirFieldsWidenThem) {
+  struct row {
+    const char* name;
+    double pile_length, last_row_depth, profile_bottom;
+    std::string console_text, report_text;
+  };
+  const std::string check_a_start =
+      "\r\n\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL INFORMATION\r\n"
+      "          WAS PROVIDED AT THE DEPTH ";
+  const std::string check_a_end =
+      " FT.\r\n          PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE \r\n"
+      "           PILE LENGTH PLUS TWO PILE DIAMETERS\r\n";
+  const std::string check_b_start =
+      "\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE ";
+  const std::string check_b_middle =
+      " FT.\r\n          IS LESS THAN PILE EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ";
+  for (const row& r : {
+           row{"a required depth of 1.0E8 ft", 99999998.0, 60.0, 60.0,
+               check_a_start + "100000000.00" + check_a_end,
+               check_b_start + "  60.00" + check_b_middle + "100000000.00 FT.\r\n"},
+           row{"a profile of 12345.6 ft", 20000.0, 1.0E6, 12345.6, "",
+               check_b_start + "12345.60" + check_b_middle + "  20002.00 FT.\r\n"},
+           row{"a profile of -1234.5 ft", 48.0, 60.0, -1234.5, "",
+               check_b_start + "-1234.50" + check_b_middle + "     50.00 FT.\r\n"},
+       }) {
+    SCOPED_TRACE(r.name);
+    console.clear();
+    report.clear();
+    s->pile.pile_length = r.pile_length;
+    s->soil.soil_depth(2) = r.last_row_depth;
+    s->soil.soil_profile_bottom = r.profile_bottom;
+    EXPECT_THROW(check_embedment(*s), run_stopped);
+    EXPECT_EQ(console, r.console_text);
+    EXPECT_EQ(report, r.report_text);
+  }
+}
+
 // The message would print the depth that is not a number: the run stops
 // with the non-finite rule instead, and the message is not written.
 TEST_F(EmbedmentChecks, ADepthThatIsNotANumberStops) {
@@ -273,17 +312,20 @@ std::string sand_pile_input(const std::string& tip_movements,
          tip_movements + "0\n0 0\n";
 }
 
-TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasses) {
+// A tip movement the settlement analysis cannot use is refused where it is
+// read, naming its line: the report holds the header and the message.
+TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseAreRefusedWhenRead) {
   struct row {
     const char* name;
     std::string movements;
     int result;
-    const char* value;  // what the last record of the report names; empty: no error
+    const char* message;  // the last record of the report; empty: no error
   };
   for (const row& r : {
            row{"movements above 0", "0.01\n0.05\n0.1\n", 0, ""},
            row{"a zero movement", "0.01\n0\n0.1\n", 1,
-               "tip movement 2 of the tip-movement group is 0"},
+               "\r\n     INPUT ERROR: input data file input.dat, line 23: tip movement 2 is 0; "
+               "the tip movements must be greater than 0\r\n"},
        }) {
     SCOPED_TRACE(r.name);
     write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
@@ -293,8 +335,6 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
     EXPECT_EQ(result, r.result) << console;
     const std::string report = read_file("out.txt");
     const std::string plot = read_file("plot.txt");
-    // The input echo is written either way.
-    EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
     if (r.result == 0) {
       EXPECT_EQ(console.find("INPUT ERROR"), std::string::npos) << console;
       // The API RP 2A table follows the echo.
@@ -302,14 +342,11 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
       EXPECT_NE(report.find("*  API RP-2A (2010)  *"), std::string::npos);
       EXPECT_FALSE(plot.empty());
     } else {
-      // The message is the last record of the report and of the console:
-      // it names the input data file and the value.
-      const std::string lead = "\r\n     INPUT ERROR: input data file input.dat: ";
-      const std::size_t at = report.rfind(lead);
-      ASSERT_NE(at, std::string::npos) << report;
-      const std::string message = report.substr(at);
-      EXPECT_NE(message.find(r.value), std::string::npos) << message;
-      EXPECT_EQ(message.find("\r\n", lead.size()), message.size() - 2) << message;
+      // The message is the last record of the report and of the console.
+      const std::string message = r.message;
+      EXPECT_EQ(report.find("* INPUT INFORMATION *"), std::string::npos);
+      ASSERT_GE(report.size(), message.size());
+      EXPECT_EQ(report.substr(report.size() - message.size()), message);
       ASSERT_GE(console.size(), message.size());
       EXPECT_EQ(console.substr(console.size() - message.size()), message);
       EXPECT_EQ(plot, "");
@@ -323,7 +360,7 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
 TEST_F(RunAnalysis, TheSegmentLimitStopsAfterTheInputEcho) {
   write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
   write_file("cpt.txt", "0 0\n");
-  write_file("input.dat", sand_pile_input("0.01\n0\n0.1\n", "0.1"));
+  write_file("input.dat", sand_pile_input("0.01\n0.05\n0.1\n", "0.1"));
   run();
   EXPECT_EQ(result, 1);
   const std::string message =

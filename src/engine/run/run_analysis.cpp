@@ -13,6 +13,7 @@
 #include "engine/run/analysis_passes.h"
 #include "engine/run/input_data_file.h"
 #include "engine/run/input_echo.h"
+#include "engine/run/message_fields.h"
 #include "engine/run/report_header.h"
 #include "engine/run/run_control_file.h"
 #include "engine/run/sublayers.h"
@@ -26,6 +27,13 @@ constexpr record_layout no_soil_layout{
 
 constexpr record_layout shallow_profile_layout{
     "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE ', 'DEEPEST SOIL PROFILE ', F7.2, 1X, A3, /, 10X, 'IS LESS THAN PILE ', 'EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ', F10.2, 1X, A3)"};
+
+// The two messages above with their figures as texts: a figure too wide
+// for its F field gets a field just wide enough (message_fields.h).
+constexpr record_layout no_soil_wide_layout{
+    "(/, /, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL', ' INFORMATION', /, 10X, 'WAS PROVIDED AT THE DEPTH ', A, 1X, A3, /, 10X, 'PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE ', /, 10X, ' PILE LENGTH PLUS TWO PILE DIAMETERS')"};
+constexpr record_layout shallow_profile_wide_layout{
+    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE ', 'DEEPEST SOIL PROFILE ', A, 1X, A3, /, 10X, 'IS LESS THAN PILE ', 'EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ', A, 1X, A3)"};
 
 constexpr record_layout progress_layout{"(/, /, 9X, 'COMPUTATION IS PROCEEDING........')"};
 
@@ -62,7 +70,8 @@ void run_phases(engine_state& s) {
   s.run.tension_factor = 1.0_sp;
   s.names.input_file_name.assign("ucheck");
 
-  read_run_control_file(s);
+  const run_path_origins origins = read_run_control_file(s);
+  check_distinct_files(s, origins);
   write_report_header(s);
 
   input_file input_data;
@@ -221,15 +230,27 @@ void check_embedment(engine_state& s) {
                       " gives no soil rows");
   s.files.place = start_of(report_section::embedment_check);
   bool stop = false;
+  const std::string_view unit = s.labels.unit_length.view();
   // Written so that a value that is not a number stops the run as well.
   if (!(required <= s.soil.soil_depth(last_row))) {
-    write_layout(s.files.console, no_soil_layout, {required, s.labels.unit_length.view()});
+    const std::string depth = fixed_field(required, 10, 2);
+    if (is_widened(depth, 10)) {
+      write_layout(s.files.console, no_soil_wide_layout, {depth, unit});
+    } else {
+      write_layout(s.files.console, no_soil_layout, {required, unit});
+    }
     stop = true;
   }
   if (!(required <= s.soil.soil_profile_bottom)) {
-    write_layout(s.files.report, shallow_profile_layout,
-                 {s.soil.soil_profile_bottom, s.labels.unit_length.view(), required,
-                  s.labels.unit_length.view()});
+    const double bottom = s.soil.soil_profile_bottom;
+    const std::string bottom_field = fixed_field(bottom, 7, 2);
+    const std::string required_field = fixed_field(required, 10, 2);
+    if (is_widened(bottom_field, 7) || is_widened(required_field, 10)) {
+      write_layout(s.files.report, shallow_profile_wide_layout,
+                   {bottom_field, unit, required_field, unit});
+    } else {
+      write_layout(s.files.report, shallow_profile_layout, {bottom, unit, required, unit});
+    }
     stop = true;
   }
   if (stop) throw run_stopped("the soil profile does not reach the required soil depth");

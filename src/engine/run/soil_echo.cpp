@@ -81,12 +81,14 @@ struct soil_row_form {
 
 // Header 1 when neither FHWA nor USACE is selected; 2, 3 and 4 when only
 // FHWA, only USACE or only the two are; else 5, 6 or 7 with the input's Nq.
+// The flags are summed as they are given, any integer, in 64 bits: nine of
+// them cannot overflow there.
 soil_row_form choose_row_form(const run_settings& r) {
   const int fhwa_flag = r.method_flags(flag::fhwa);
   const int usace_flag = r.method_flags(flag::usace);
   const bool fhwa = fhwa_flag == 1;
   const bool usace = usace_flag == 1;
-  int flag_sum = 0;
+  long long flag_sum = 0;
   for (int k = 1; k <= method_count; ++k) flag_sum += r.method_flags(static_cast<flag>(k));
   if (fhwa_flag == 0 && usace_flag == 0) return {1, true, false, false};
   if (fhwa && !usace && flag_sum == 1) return {2, false, true, false};
