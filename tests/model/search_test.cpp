@@ -60,5 +60,35 @@ TEST(FirstIndexReached, AgreesWithAWalkOverALongRange) {
   }
 }
 
+// Started from any earlier answer, or from outside the range, the carried
+// search gives the answer of the search from the first index: every start
+// and every answer of a short range with equal elements, in ranges that
+// begin later and end early too, and the walks of a long range.
+TEST(FirstIndexReachedFrom, GivesTheAnswerOfTheSearchFromTheFirst) {
+  for (int first = 1; first <= 3; ++first) {
+    for (int last = first - 1; last <= 6; ++last) {
+      for (double d = -1.0; d <= 5.0; d += 0.25) {
+        const auto reached = [&](int i) { return !(depths[i - 1] < d); };
+        const int expected = first_index_reached(first, last, reached);
+        for (int from = first - 2; from <= last + 3; ++from) {
+          ASSERT_EQ(first_index_reached_from(from, first, last, reached), expected)
+              << first << " .. " << last << " from " << from << " at " << d;
+        }
+      }
+    }
+  }
+  std::vector<double> grid;
+  for (int i = 0; i < 500; ++i) grid.push_back(i * 0.2);
+  for (const double stride : {0.05, 0.2, 1.3, 37.0}) {
+    int carried = 1;
+    for (double d = -0.1; d < 101.0; d += stride) {
+      const auto reached = [&](int i) { return !(grid[i - 1] < d); };
+      carried = first_index_reached_from(carried, 1, 500, reached);
+      ASSERT_EQ(carried, first_index_reached(1, 500, reached))
+          << "stride " << stride << " at " << d;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvu

@@ -155,10 +155,28 @@ struct sublayer_at_depth {
 };
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z);
 
+// find_sublayer_at_depth along a walk down the pile: each look-up starts at
+// the sublayer the previous one found, so that depths deepening from node to
+// node pass each sublayer about once (a depth above the previous one is
+// searched for from the first sublayer). The answers are those of
+// find_sublayer_at_depth; the thicknesses and their sums must not change
+// while a walk is in use.
+class sublayer_walk {
+ public:
+  explicit sublayer_walk(const engine_state& s) : s_(s) {}
+  sublayer_at_depth at(double z);
+
+ private:
+  const engine_state& s_;
+  int from_ = 1;
+};
+
 // The value of a pair at the vertical depth z: top(j) + (bottom(j) - top(j))
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below
-// the last sublayer.
+// the last sublayer; the second form finds the sublayer along a walk.
 double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z);
+double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
+                           sublayer_walk& walk);
 
 // max(k) = sublayer_max_friction(sublayer_beginning_at_node(k)) for
 // k = 1 ... n, ksf / kPa.

@@ -141,17 +141,20 @@ void store_node_plug_values(engine_state& s) {
   capacity_work& w = s.capacity_own;
   const int node_count = side_node_count(s);
   const double le = s.pile.enhanced_end_length;
+  sublayer_walk at_node(s);
+  sublayer_walk above_end(s);
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double above = (k == 1 || z - le <= 1.0E-6_sp)
                              ? 0.0_sp
-                             : pair_value_at_depth(s, w.plug_friction_pair, z - le);
+                             : pair_value_at_depth(s, w.plug_friction_pair, z - le, above_end);
     w.node_plug_friction_above(k) = above;
-    w.node_plug_friction_enhanced(k) = pair_value_at_depth(s, w.plug_friction_pair, z) - above;
+    w.node_plug_friction_enhanced(k) =
+        pair_value_at_depth(s, w.plug_friction_pair, z, at_node) - above;
     w.node_plug_friction_increment(k) =
         k == 1 ? w.node_plug_friction_enhanced(1)
                : w.node_plug_friction_enhanced(k) - w.node_plug_friction_enhanced(k - 1);
-    w.node_plug_tip_force(k) = pair_value_at_depth(s, s.pairs.tip_force_pair, z);
+    w.node_plug_tip_force(k) = pair_value_at_depth(s, s.pairs.tip_force_pair, z, at_node);
     w.node_plug_friction_used(k) = 0.0_sp;
     s.nodes.node_plug_slip_length(k) = 0.0_sp;
   }

@@ -24,4 +24,22 @@ int first_index_reached(int first, int last, Reached reached) {
   return low;
 }
 
+// The same answer as first_index_reached(first, last, reached), for a walk
+// whose answers seldom move far: the search starts at `from` (the previous
+// answer), looks at the few indices from there on one by one, and halves
+// the range only beyond them. An answer before `from` is searched for from
+// `first` again.
+template <class Reached>
+int first_index_reached_from(int from, int first, int last, Reached reached) {
+  constexpr int steps_before_halving = 4;
+  if (from > last + 1) from = last + 1;
+  if (from < first) from = first;
+  if (from > first && reached(from - 1)) return first_index_reached(first, from - 1, reached);
+  const int walk_end = last - from < steps_before_halving ? last + 1 : from + steps_before_halving;
+  for (int i = from; i < walk_end; ++i) {
+    if (reached(i)) return i;
+  }
+  return first_index_reached(walk_end, last, reached);
+}
+
 }  // namespace korvu
