@@ -486,6 +486,71 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
   EXPECT_EQ(failures, 0);
 }
 
+// Fields of at most 32 columns with at most eight digits are written from
+// one word of digits, the others digit by digit: both agree with the exact
+// value where a field passes from one way to the other (32 and 33 columns,
+// seven and eight decimals, eight and nine significant digits, rounded
+// numbers just below and from 10^8 on), on ties at every decimal kept, and
+// around the powers of ten where the exponent changes.
+TEST(LayoutWriter, ShortAndLongFieldsAgreeWithTheExactValue) {
+  struct descriptor {
+    char letter;
+    int width;
+    int digits;
+  };
+  const std::vector<descriptor> descriptors = {
+      {'F', 5, 1},  {'F', 9, 7},  {'F', 10, 1}, {'F', 10, 4}, {'F', 12, 7},
+      {'F', 12, 8}, {'F', 32, 3}, {'F', 33, 3}, {'F', 32, 7}, {'E', 9, 1},
+      {'E', 6, 1},  {'E', 14, 7}, {'E', 15, 8}, {'E', 16, 9}, {'E', 32, 5},
+      {'E', 33, 5}, {'E', 32, 8}, {'E', 12, 3}, {'E', 11, 3},
+  };
+  std::vector<double> values = {0.0, 1.0, 99999999.0, 9999999.95, 99999999.5, 100000000.0};
+  for (int k = -12; k <= 12; ++k) {
+    const double power = std::pow(10.0, k);
+    for (const double x : {power, 0.5 * power, 5.0 * power, 9.5 * power, 9.95 * power,
+                           9.9995 * power, 99999999.5 * power}) {
+      values.push_back(x);
+      values.push_back(std::nextafter(x, 0.0));
+      values.push_back(std::nextafter(x, 2.0 * x));
+    }
+  }
+  // Ties at each of the first decimals, and halves near 10^8 / 10^d.
+  for (int j = 1; j <= 12; ++j) {
+    for (const std::int64_t m : {1, 3, 5, 7, 123, 4567, 99999999, 199999999, 999999999}) {
+      values.push_back(std::ldexp(static_cast<double>(m), -j));
+    }
+  }
+  std::uint64_t state = 1181783497276652981u;  // xorshift: the same values on every run
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    values.push_back(
+        std::ldexp(static_cast<double>(next() % 1000000000u), -static_cast<int>(next() % 30)));
+  }
+  int failures = 0;
+  for (const double v : values) {
+    for (const double x : {v, -v}) {
+      for (const descriptor& d : descriptors) {
+        const bool fixed = d.letter == 'F';
+        const std::string written =
+            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
+        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
+                                           : reference_exponent(x, d.width, d.digits);
+        if (written != expected && ++failures <= 20) {
+          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
+                        << d.letter << d.width << '.' << d.digits << ": |" << written
+                        << "|, expected |" << expected << "|";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 double to_double(const std::string& text) {
   double value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

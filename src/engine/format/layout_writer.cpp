@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/format/wide_product.h"
 #include "engine/model/input_error.h"
 
 namespace korvu {
@@ -82,26 +83,8 @@ constexpr std::size_t exponent_buffer_size = 255 + 1 + 5 + 11;
 // arithmetic; anything else goes to std::to_chars, which rounds the same way
 // (exactly, ties to even) at a higher cost.
 
-struct uint128 {
-  std::uint64_t hi;
-  std::uint64_t lo;
-  friend constexpr bool operator==(const uint128&, const uint128&) = default;
-};
-
 constexpr bool operator>(const uint128& a, const uint128& b) {
   return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
-}
-
-constexpr uint128 multiply(std::uint64_t a, std::uint64_t b) {
-  const std::uint64_t a_lo = a & 0xFFFFFFFFu;
-  const std::uint64_t a_hi = a >> 32;
-  const std::uint64_t b_lo = b & 0xFFFFFFFFu;
-  const std::uint64_t b_hi = b >> 32;
-  const std::uint64_t ll = a_lo * b_lo;
-  const std::uint64_t lh = a_lo * b_hi;
-  const std::uint64_t hl = a_hi * b_lo;
-  const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
-  return {a_hi * b_hi + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
 }
 
 // x >> k and x mod 2^k, for 0 < k < 128.
@@ -139,33 +122,29 @@ constexpr std::uint64_t powers_of_ten[20] = {1u,
                                              10000000000000000000u};
 
 // round(n / 2^k), ties to even; false when it does not fit 64 bits. n is
-// below 2^117 (a 53-bit significand times at most 10^19).
+// below 2^117 (a 53-bit significand times at most 10^19), k above 0.
 bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
-  if (k == 0) {
-    rounded = n.lo;
-    return n.hi == 0;
-  }
-  if (n.hi == 0 && k < 64) {  // the common case, in 64 bits
+  std::uint64_t v = 0;
+  bool up = false;
+  if (k < 64) {  // the common case, in 64-bit words
+    if ((n.hi >> k) != 0) return false;
+    v = (n.lo >> k) | (n.hi << (64 - k));
     const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
     const std::uint64_t half = std::uint64_t{1} << (k - 1);
-    const std::uint64_t v = n.lo >> k;
-    rounded = v + (rest > half || (rest == half && (v & 1) != 0) ? 1 : 0);
-    return true;
-  }
-  if (k >= 118) {  // n < 2^117 <= 2^(k - 1): below one half
+    up = rest + (v & 1) > half;  // above the half, or on it with v odd
+  } else if (k >= 118) {         // n < 2^117 <= 2^(k - 1): below one half
     rounded = 0;
     return true;
+  } else {
+    const uint128 q = shift_right(n, k);
+    if (q.hi != 0) return false;
+    const uint128 rest = low_bits(n, k);
+    const uint128 half = power_of_two(k - 1);
+    v = q.lo;
+    up = rest > half || (rest == half && (v & 1) != 0);
   }
-  const uint128 q = shift_right(n, k);
-  if (q.hi != 0) return false;
-  const uint128 rest = low_bits(n, k);
-  const uint128 half = power_of_two(k - 1);
-  std::uint64_t v = q.lo;
-  if (rest > half || (rest == half && (v & 1) != 0)) {
-    if (v == UINT64_MAX) return false;
-    ++v;
-  }
-  rounded = v;
+  if (up && v == UINT64_MAX) return false;
+  rounded = v + (up ? 1 : 0);
   return true;
 }
 
@@ -187,9 +166,7 @@ binary_value decompose(double magnitude) {
 bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
   if (s >= 0) {
     if (s > 19) return false;
-    // m below 2^53 times 10^s below 2^(4 s): one 64-bit product when it fits.
-    const uint128 n = std::bit_width(x.m) + 4 * s <= 64 ? uint128{0, x.m * powers_of_ten[s]}
-                                                        : multiply(x.m, powers_of_ten[s]);
+    const uint128 n = wide_product(x.m, powers_of_ten[s]);
     if (x.e < 0) return round_shift(n, -x.e, rounded);
     if (n.hi != 0 || x.e >= 64 || (x.e > 0 && (n.lo >> (64 - x.e)) != 0)) return false;
     rounded = n.lo << x.e;
@@ -313,35 +290,129 @@ void exponent_chars(char* mantissa, double magnitude, int digits, int& exponent)
   exponent = (e[1] == '-' ? -value : value) + 1;
 }
 
-// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
-// whenever value < 0, also when the rounded number is zero, never for
-// negative zero; the 0 before the point left out when only that makes the
-// number fit (with no decimals it is the only digit and always kept).
-char* put_fixed(char* p, double value, int width, int decimals) {
-  const double magnitude = std::fabs(value);
-  const bool negative = value < 0;
-  const int sign = negative ? 1 : 0;
-  std::uint64_t rounded = 0;
-  if (magnitude != 0 && !round_scaled(decompose(magnitude), decimals, rounded)) {
-    // Too large for the integer rounding: by std::to_chars.
-    char digits[fixed_buffer_size];
-    std::string_view body(digits, fixed_chars(digits, sizeof digits, magnitude, decimals));
-    const std::size_t point = decimals > 0 ? 0 : 1;
-    const auto w = static_cast<std::size_t>(width);
-    std::size_t length = static_cast<std::size_t>(sign) + body.size() + point;
-    if (length > w && decimals > 0 && body[0] == '0' && body[1] == '.') {
-      body.remove_prefix(1);
-      --length;
-    }
-    if (length > w) return put_asterisks(p, width);
-    p = put_blanks(p, w - length);
-    if (negative) *p++ = '-';
-    std::memcpy(p, body.data(), body.size());
-    p += body.size();
-    if (point != 0) *p++ = '.';
-    return p;
+// Short fields: the usual number fields of the report (at most 32 columns,
+// at most eight digits) are written from the digits of the rounded integer,
+// eight at a time in one 64-bit word: 32 blanks, then the number from its
+// first character on, each word store ending in the slack after the field.
+// Everything else takes the digit loops below. Both write the same
+// characters; only the way of putting them differs.
+
+constexpr int short_field_width = 32;
+constexpr std::uint32_t short_field_limit = 100000000;  // the eight digits
+constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
+
+// The eight decimal digits of v < 10^8 as numbers 0 to 9 in the bytes of a
+// word, leading zeros included, the first digit in the lowest byte: v is cut
+// into two groups of four digits (32-bit lanes), each into two of two
+// (16-bit lanes), each into two digits (bytes). The quotients by 100 and by
+// 10 are products with 10486 / 2^20 and 103 / 2^10, exact for groups below
+// 10000 and 100, and no lane carries into the next.
+constexpr std::uint64_t eight_digit_values(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
+  x = hundreds | ((x - hundreds * 100) << 16);
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Fu;
+  return tens | ((x - tens * 10) << 8);
+}
+
+// The eight bytes of w at p, the lowest first.
+void store_bytes(char* p, std::uint64_t w) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &w, sizeof w);
+  } else {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(w >> (8 * i));
   }
-  // The digits of `rounded` with the point before the last d of them.
+}
+
+// The last n of the eight digit characters of a word, 1 <= n <= 8, from p
+// on; zero bytes follow them up to p + 8.
+void store_last_digits(char* p, std::uint64_t chars, int n) {
+  store_bytes(p, chars >> (8 * (8 - n)));
+}
+
+// The four characters of the exponent e, |e| <= 999, at x: E+nn for
+// |e| <= 99, +nnn beyond.
+void put_exponent_field(char* x, int exponent) {
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const char sign = exponent < 0 ? '-' : '+';
+  if (magnitude <= 99) {
+    x[0] = 'E';
+    x[1] = sign;
+  } else {
+    x[0] = sign;
+    x[1] = static_cast<char>('0' + magnitude / 100);
+  }
+  std::memcpy(x + 2, digit_pairs + 2 * (magnitude % 100), 2);
+}
+
+// Fw.d of the rounded magnitude r < 10^8, 1 <= d <= 7, w <= 32.
+char* put_short_fixed(char* p, std::uint32_t rounded, bool negative, int width, int decimals) {
+  const std::uint64_t digits = eight_digit_values(rounded);
+  // Leading zeros are the lowest zero bytes (all eight for 0).
+  const int count = 8 - static_cast<int>(static_cast<unsigned>(std::countr_zero(digits)) / 8);
+  int shown = count > decimals ? count : decimals + 1;  // with the 0 before the point
+  int length = (negative ? 1 : 0) + shown + 1;
+  if (length > width && count <= decimals) {  // the optional 0
+    --shown;
+    --length;
+  }
+  if (length > width) return put_asterisks(p, width);
+  const std::uint64_t chars = digits + zero_bytes;
+  std::memcpy(p, thirty_two_blanks, field_slack);
+  // The sign, written over by the first digit when there is none.
+  char* q = p + width - length;
+  *q = '-';
+  q += negative ? 1 : 0;
+  // All shown digits, then the point and the decimals one place further on.
+  const int integer_digits = shown - decimals;
+  store_last_digits(q, chars, shown);
+  store_last_digits(q + integer_digits + 1, chars, decimals);
+  q[integer_digits] = '.';
+  return p + width;
+}
+
+// Ew.d of the d significant digits r, 10^(d - 1) <= r < 10^d (r = 0 for a
+// zero value), 1 <= d <= 8, w <= 32, with the exponent field of e; a 0
+// before the point when keep_zero; `length` the characters of the number.
+char* put_short_exponent(char* p, std::uint32_t rounded, int exponent, bool negative, int width,
+                         int digits, bool keep_zero, int length) {
+  std::memcpy(p, thirty_two_blanks, field_slack);
+  // Sign and 0, each written over by what follows when it is not there.
+  char* q = p + width - length;
+  *q = '-';
+  q += negative ? 1 : 0;
+  *q = '0';
+  q += keep_zero ? 1 : 0;
+  *q++ = '.';
+  store_last_digits(q, eight_digit_values(rounded) + zero_bytes, digits);
+  put_exponent_field(q + digits, exponent);
+  return p + width;
+}
+
+// Fw.d of a magnitude too large for the integer rounding, by std::to_chars.
+char* put_fixed_by_to_chars(char* p, double magnitude, bool negative, int width, int decimals) {
+  char digits[fixed_buffer_size];
+  std::string_view body(digits, fixed_chars(digits, sizeof digits, magnitude, decimals));
+  const std::size_t point = decimals > 0 ? 0 : 1;
+  const auto w = static_cast<std::size_t>(width);
+  std::size_t length = (negative ? 1 : 0) + body.size() + point;
+  if (length > w && decimals > 0 && body[0] == '0' && body[1] == '.') {
+    body.remove_prefix(1);
+    --length;
+  }
+  if (length > w) return put_asterisks(p, width);
+  p = put_blanks(p, w - length);
+  if (negative) *p++ = '-';
+  std::memcpy(p, body.data(), body.size());
+  p += body.size();
+  if (point != 0) *p++ = '.';
+  return p;
+}
+
+// Fw.d of |value| rounded to the integer `rounded` (d decimals), digit by
+// digit: any width, any number of decimals.
+char* put_fixed_digits(char* p, std::uint64_t rounded, bool negative, int width, int decimals) {
+  const int sign = negative ? 1 : 0;
   const int count = digit_count(rounded);
   int integer_digits = count > decimals ? count - decimals : 1;
   int length = sign + integer_digits + 1 + decimals;
@@ -361,6 +432,23 @@ char* put_fixed(char* p, double value, int width, int decimals) {
   return end;
 }
 
+// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
+// whenever value < 0, also when the rounded number is zero, never for
+// negative zero; the 0 before the point left out when only that makes the
+// number fit (with no decimals it is the only digit and always kept).
+char* put_fixed(char* p, double value, int width, int decimals) {
+  const double magnitude = std::fabs(value);
+  const bool negative = value < 0;
+  std::uint64_t rounded = 0;
+  if (magnitude != 0 && !round_scaled(decompose(magnitude), decimals, rounded)) {
+    return put_fixed_by_to_chars(p, magnitude, negative, width, decimals);
+  }
+  if (rounded < short_field_limit && decimals >= 1 && decimals <= 7 && width <= short_field_width) {
+    return put_short_fixed(p, static_cast<std::uint32_t>(rounded), negative, width, decimals);
+  }
+  return put_fixed_digits(p, rounded, negative, width, decimals);
+}
+
 // Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
 // digits rounded from the exact value (ties to even); e as E+nn for
 // |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
@@ -371,14 +459,18 @@ char* put_exponent(char* p, double value, int width, int digits) {
   const bool zero = length <= width;
   if (!zero) --length;
   if (length > width) return put_asterisks(p, width);
+  int exponent = 0;
+  std::uint64_t rounded = 0;
+  const bool integer_digits =
+      value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent);
+  if (integer_digits && digits <= 8 && width <= short_field_width) {
+    return put_short_exponent(p, static_cast<std::uint32_t>(rounded), exponent, negative, width,
+                              digits, zero, length);
+  }
   put_blanks(p, static_cast<std::size_t>(width - length));
   char* const end = p + width;
   char* q = end - 4;  // the exponent field
-  int exponent = 0;
-  std::uint64_t rounded = 0;
-  if (value == 0) {
-    q = put_digits_before(q, rounded, digits);
-  } else if (exponent_digits(std::fabs(value), digits, rounded, exponent)) {
+  if (integer_digits) {
     q = put_digits_before(q, rounded, digits);
   } else {
     q -= digits;
@@ -387,14 +479,7 @@ char* put_exponent(char* p, double value, int width, int digits) {
   *--q = '.';
   if (zero) *--q = '0';
   if (negative) *--q = '-';
-  // E+nn for |e| <= 99, +nnn beyond.
-  char* x = end - 4;
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude <= 99) *x++ = 'E';
-  *x++ = exponent < 0 ? '-' : '+';
-  if (magnitude > 99) *x++ = static_cast<char>('0' + magnitude / 100);
-  *x++ = static_cast<char>('0' + magnitude / 10 % 10);
-  *x = static_cast<char>('0' + magnitude % 10);
+  put_exponent_field(end - 4, exponent);
   return end;
 }
 
