@@ -121,30 +121,37 @@ constexpr std::uint64_t powers_of_ten[20] = {1u,
                                              1000000000000000000u,
                                              10000000000000000000u};
 
+// round(n / 2^k), ties to even, for 0 < k < 64; false when it does not fit
+// 64 bits.
+[[gnu::always_inline]] inline bool round_shift_in_words(uint128 n, int k, std::uint64_t& rounded) {
+  if ((n.hi >> k) != 0) return false;
+  const std::uint64_t v = (n.lo >> k) | (n.hi << (64 - k));
+  if (v == UINT64_MAX) return false;
+  const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (k - 1);
+  // Up when above the half, or on it with v odd.
+  rounded = v + (rest + (v & 1) > half ? 1 : 0);
+  return true;
+}
+
 // round(n / 2^k), ties to even; false when it does not fit 64 bits. n is
 // below 2^117 (a 53-bit significand times at most 10^19), k above 0.
 bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
-  std::uint64_t v = 0;
-  bool up = false;
-  if (k < 64) {  // the common case, in 64-bit words
-    if ((n.hi >> k) != 0) return false;
-    v = (n.lo >> k) | (n.hi << (64 - k));
-    const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (k - 1);
-    up = rest + (v & 1) > half;  // above the half, or on it with v odd
-  } else if (k >= 118) {         // n < 2^117 <= 2^(k - 1): below one half
+  if (k < 64) return round_shift_in_words(n, k, rounded);
+  if (k >= 118) {  // n < 2^117 <= 2^(k - 1): below one half
     rounded = 0;
     return true;
-  } else {
-    const uint128 q = shift_right(n, k);
-    if (q.hi != 0) return false;
-    const uint128 rest = low_bits(n, k);
-    const uint128 half = power_of_two(k - 1);
-    v = q.lo;
-    up = rest > half || (rest == half && (v & 1) != 0);
   }
-  if (up && v == UINT64_MAX) return false;
-  rounded = v + (up ? 1 : 0);
+  const uint128 q = shift_right(n, k);
+  if (q.hi != 0) return false;
+  const uint128 rest = low_bits(n, k);
+  const uint128 half = power_of_two(k - 1);
+  std::uint64_t v = q.lo;
+  if (rest > half || (rest == half && (v & 1) != 0)) {
+    if (v == UINT64_MAX) return false;
+    ++v;
+  }
+  rounded = v;
   return true;
 }
 
@@ -153,7 +160,7 @@ struct binary_value {
   int e;            // |x| = m * 2^e
 };
 
-binary_value decompose(double magnitude) {
+[[gnu::always_inline]] inline binary_value decompose(double magnitude) {
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -163,7 +170,7 @@ binary_value decompose(double magnitude) {
 
 // round(m * 2^e * 10^s), ties to even, for -19 <= s <= 19; false when the
 // result does not fit 64 bits or s is out of that range.
-bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
+bool round_scaled_in_general(const binary_value& x, int s, std::uint64_t& rounded) {
   if (s >= 0) {
     if (s > 19) return false;
     const uint128 n = wide_product(x.m, powers_of_ten[s]);
@@ -193,6 +200,18 @@ bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
   if (r > half || (r == half && (fraction || (q & 1) != 0))) ++q;
   rounded = q;
   return true;
+}
+
+// The same in the fields' usual case, a value from 2^-11 to 2^53 times at
+// most 10^19 (false for any other), in 64-bit words.
+[[gnu::always_inline]] inline bool round_scaled_usual(const binary_value& x, int s,
+                                                      std::uint64_t& rounded) {
+  if (s < 0 || s > 19 || x.e >= 0 || x.e <= -64) return false;
+  return round_shift_in_words(wide_product(x.m, powers_of_ten[s]), -x.e, rounded);
+}
+
+inline bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
+  return round_scaled_usual(x, s, rounded) || round_scaled_in_general(x, s, rounded);
 }
 
 // The number of decimal digits of v (1 for 0).
@@ -235,8 +254,14 @@ char* put_digits_before(char* end, std::uint64_t& v, int count) {
 
 // d significant digits of |x| > 0, rounded, as an integer R with
 // 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
-// false where the integer rounding does not reach (then std::to_chars).
-bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& exponent) {
+// false where the integer rounding does not reach (then std::to_chars), or
+// with usual_only outside the usual case of round_scaled_usual.
+template <bool usual_only>
+[[gnu::always_inline]] inline bool exponent_digits(double magnitude, int digits,
+                                                   std::uint64_t& rounded, int& exponent) {
+  const auto round = [](const binary_value& x, int s, std::uint64_t& r) {
+    return usual_only ? round_scaled_usual(x, s, r) : round_scaled(x, s, r);
+  };
   if (digits > 18) return false;
   const binary_value x = decompose(magnitude);
   // floor(log10 |x|) + 1 from the binary exponent; off by one or two at
@@ -246,14 +271,14 @@ bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& 
   const std::uint64_t low = powers_of_ten[digits - 1];
   const std::uint64_t high = powers_of_ten[digits];
   std::uint64_t r = 0;
-  bool exact = round_scaled(x, digits - e, r);
+  bool exact = round(x, digits - e, r);
   for (int k = 0; exact && r < low && k < 3; ++k) {
     --e;
-    exact = round_scaled(x, digits - e, r);
+    exact = round(x, digits - e, r);
   }
   for (int k = 0; exact && r > high && k < 3; ++k) {
     ++e;
-    exact = round_scaled(x, digits - e, r);
+    exact = round(x, digits - e, r);
   }
   if (exact && r == high) {  // 9.9996 to three digits: 0.100E+02
     r = low;
@@ -307,7 +332,7 @@ constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
 // (16-bit lanes), each into two digits (bytes). The quotients by 100 and by
 // 10 are products with 10486 / 2^20 and 103 / 2^10, exact for groups below
 // 10000 and 100, and no lane carries into the next.
-constexpr std::uint64_t eight_digit_values(std::uint32_t v) {
+[[gnu::always_inline]] constexpr std::uint64_t eight_digit_values(std::uint32_t v) {
   std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
   const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
   x = hundreds | ((x - hundreds * 100) << 16);
@@ -316,7 +341,7 @@ constexpr std::uint64_t eight_digit_values(std::uint32_t v) {
 }
 
 // The eight bytes of w at p, the lowest first.
-void store_bytes(char* p, std::uint64_t w) {
+[[gnu::always_inline]] inline void store_bytes(char* p, std::uint64_t w) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(p, &w, sizeof w);
   } else {
@@ -326,13 +351,13 @@ void store_bytes(char* p, std::uint64_t w) {
 
 // The last n of the eight digit characters of a word, 1 <= n <= 8, from p
 // on; zero bytes follow them up to p + 8.
-void store_last_digits(char* p, std::uint64_t chars, int n) {
+[[gnu::always_inline]] inline void store_last_digits(char* p, std::uint64_t chars, int n) {
   store_bytes(p, chars >> (8 * (8 - n)));
 }
 
 // The four characters of the exponent e, |e| <= 999, at x: E+nn for
 // |e| <= 99, +nnn beyond.
-void put_exponent_field(char* x, int exponent) {
+[[gnu::always_inline]] inline void put_exponent_field(char* x, int exponent) {
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const char sign = exponent < 0 ? '-' : '+';
   if (magnitude <= 99) {
@@ -346,7 +371,8 @@ void put_exponent_field(char* x, int exponent) {
 }
 
 // Fw.d of the rounded magnitude r < 10^8, 1 <= d <= 7, w <= 32.
-char* put_short_fixed(char* p, std::uint32_t rounded, bool negative, int width, int decimals) {
+[[gnu::always_inline]] inline char* put_short_fixed(char* p, std::uint32_t rounded, bool negative,
+                                                    int width, int decimals) {
   const std::uint64_t digits = eight_digit_values(rounded);
   // Leading zeros are the lowest zero bytes (all eight for 0).
   const int count = 8 - static_cast<int>(static_cast<unsigned>(std::countr_zero(digits)) / 8);
@@ -374,8 +400,9 @@ char* put_short_fixed(char* p, std::uint32_t rounded, bool negative, int width, 
 // Ew.d of the d significant digits r, 10^(d - 1) <= r < 10^d (r = 0 for a
 // zero value), 1 <= d <= 8, w <= 32, with the exponent field of e; a 0
 // before the point when keep_zero; `length` the characters of the number.
-char* put_short_exponent(char* p, std::uint32_t rounded, int exponent, bool negative, int width,
-                         int digits, bool keep_zero, int length) {
+[[gnu::always_inline]] inline char* put_short_exponent(char* p, std::uint32_t rounded, int exponent,
+                                                       bool negative, int width, int digits,
+                                                       bool keep_zero, int length) {
   std::memcpy(p, thirty_two_blanks, field_slack);
   // Sign and 0, each written over by what follows when it is not there.
   char* q = p + width - length;
@@ -436,37 +463,41 @@ char* put_fixed_digits(char* p, std::uint64_t rounded, bool negative, int width,
 // whenever value < 0, also when the rounded number is zero, never for
 // negative zero; the 0 before the point left out when only that makes the
 // number fit (with no decimals it is the only digit and always kept).
-char* put_fixed(char* p, double value, int width, int decimals) {
+// The usual fields are short fields rounded in 64-bit words; the others
+// take the digit loops or std::to_chars.
+[[gnu::noinline]] char* put_fixed_in_general(char* p, double value, int width, int decimals) {
   const double magnitude = std::fabs(value);
   const bool negative = value < 0;
   std::uint64_t rounded = 0;
   if (magnitude != 0 && !round_scaled(decompose(magnitude), decimals, rounded)) {
     return put_fixed_by_to_chars(p, magnitude, negative, width, decimals);
   }
-  if (rounded < short_field_limit && decimals >= 1 && decimals <= 7 && width <= short_field_width) {
-    return put_short_fixed(p, static_cast<std::uint32_t>(rounded), negative, width, decimals);
-  }
   return put_fixed_digits(p, rounded, negative, width, decimals);
+}
+
+char* put_fixed(char* p, double value, int width, int decimals) {
+  std::uint64_t rounded = 0;
+  const double magnitude = std::fabs(value);
+  const bool usual =
+      decimals >= 1 && decimals <= 7 && width <= short_field_width &&
+      (magnitude == 0 || round_scaled_usual(decompose(magnitude), decimals, rounded));
+  if (usual && rounded < short_field_limit) {
+    return put_short_fixed(p, static_cast<std::uint32_t>(rounded), value < 0, width, decimals);
+  }
+  return put_fixed_in_general(p, value, width, decimals);
 }
 
 // Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
 // digits rounded from the exact value (ties to even); e as E+nn for
 // |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
-// when the field has room for it; a minus sign when value < 0.
-char* put_exponent(char* p, double value, int width, int digits) {
-  const bool negative = value < 0;
-  int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
-  const bool zero = length <= width;
-  if (!zero) --length;
-  if (length > width) return put_asterisks(p, width);
+// when the field has room for it (keep_zero); a minus sign when value < 0;
+// `length` the characters of the number, at most the width.
+[[gnu::noinline]] char* put_exponent_in_general(char* p, double value, int width, int digits,
+                                                bool keep_zero, int length) {
   int exponent = 0;
   std::uint64_t rounded = 0;
   const bool integer_digits =
-      value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent);
-  if (integer_digits && digits <= 8 && width <= short_field_width) {
-    return put_short_exponent(p, static_cast<std::uint32_t>(rounded), exponent, negative, width,
-                              digits, zero, length);
-  }
+      value == 0 || exponent_digits<false>(std::fabs(value), digits, rounded, exponent);
   put_blanks(p, static_cast<std::size_t>(width - length));
   char* const end = p + width;
   char* q = end - 4;  // the exponent field
@@ -477,10 +508,28 @@ char* put_exponent(char* p, double value, int width, int digits) {
     exponent_chars(q, std::fabs(value), digits, exponent);
   }
   *--q = '.';
-  if (zero) *--q = '0';
-  if (negative) *--q = '-';
+  if (keep_zero) *--q = '0';
+  if (value < 0) *--q = '-';
   put_exponent_field(end - 4, exponent);
   return end;
+}
+
+char* put_exponent(char* p, double value, int width, int digits) {
+  const bool negative = value < 0;
+  int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
+  const bool keep_zero = length <= width;
+  if (!keep_zero) --length;
+  if (length > width) return put_asterisks(p, width);
+  int exponent = 0;
+  std::uint64_t rounded = 0;
+  const bool usual =
+      digits <= 8 && width <= short_field_width &&
+      (value == 0 || exponent_digits<true>(std::fabs(value), digits, rounded, exponent));
+  if (usual) {
+    return put_short_exponent(p, static_cast<std::uint32_t>(rounded), exponent, negative, width,
+                              digits, keep_zero, length);
+  }
+  return put_exponent_in_general(p, value, width, digits, keep_zero, length);
 }
 
 // Aw: right-justified when shorter than w, else its first w characters;
