@@ -252,39 +252,64 @@ char* put_digits_before(char* end, std::uint64_t& v, int count) {
   return end;
 }
 
+// floor(log10 |x|) + 1 from the binary exponent of |x| = m 2^e: the
+// product with 78913 / 2^18 is floor(b log10 2) for every binary exponent b
+// of a double, so this is the decimal exponent of |x| or one less.
+int decimal_exponent_at_most(const binary_value& x) {
+  const int binary_exponent = static_cast<int>(std::bit_width(x.m)) - 1 + x.e;
+  return ((binary_exponent * 78913) >> 18) + 1;
+}
+
 // d significant digits of |x| > 0, rounded, as an integer R with
 // 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
-// false where the integer rounding does not reach (then std::to_chars), or
-// with usual_only outside the usual case of round_scaled_usual.
-template <bool usual_only>
-[[gnu::always_inline]] inline bool exponent_digits(double magnitude, int digits,
-                                                   std::uint64_t& rounded, int& exponent) {
-  const auto round = [](const binary_value& x, int s, std::uint64_t& r) {
-    return usual_only ? round_scaled_usual(x, s, r) : round_scaled(x, s, r);
-  };
+// false where the integer rounding does not reach (then std::to_chars).
+bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& exponent) {
   if (digits > 18) return false;
   const binary_value x = decompose(magnitude);
-  // floor(log10 |x|) + 1 from the binary exponent; off by one or two at
-  // most, which the loops put right.
-  const int binary_exponent = static_cast<int>(std::bit_width(x.m)) - 1 + x.e;
-  int e = ((binary_exponent * 78913) >> 18) + 1;
+  int e = decimal_exponent_at_most(x);
   const std::uint64_t low = powers_of_ten[digits - 1];
   const std::uint64_t high = powers_of_ten[digits];
   std::uint64_t r = 0;
-  bool exact = round(x, digits - e, r);
+  bool exact = round_scaled(x, digits - e, r);
   for (int k = 0; exact && r < low && k < 3; ++k) {
     --e;
-    exact = round(x, digits - e, r);
+    exact = round_scaled(x, digits - e, r);
   }
   for (int k = 0; exact && r > high && k < 3; ++k) {
     ++e;
-    exact = round(x, digits - e, r);
+    exact = round_scaled(x, digits - e, r);
   }
   if (exact && r == high) {  // 9.9996 to three digits: 0.100E+02
     r = low;
     ++e;
   }
   if (!exact || r < low || r >= high) return false;
+  rounded = r;
+  exponent = e;
+  return true;
+}
+
+// The same for the usual fields (round_scaled_usual), false for others: E
+// from decimal_exponent_at_most is the exponent or one less, so a rounded R
+// above 10^d takes the next exponent, and R = 10^d is the carry of
+// 9.9996 to 0.100E+02.
+[[gnu::always_inline]] inline bool usual_exponent_digits(double magnitude, int digits,
+                                                         std::uint64_t& rounded, int& exponent) {
+  const binary_value x = decompose(magnitude);
+  int e = decimal_exponent_at_most(x);
+  const std::uint64_t low = powers_of_ten[digits - 1];
+  const std::uint64_t high = powers_of_ten[digits];
+  std::uint64_t r = 0;
+  if (!round_scaled_usual(x, digits - e, r)) return false;
+  if (r > high) {
+    ++e;
+    if (!round_scaled_usual(x, digits - e, r)) return false;
+  }
+  if (r == high) {
+    r = low;
+    ++e;
+  }
+  if (r < low || r >= high) return false;
   rounded = r;
   exponent = e;
   return true;
@@ -497,7 +522,7 @@ char* put_fixed(char* p, double value, int width, int decimals) {
   int exponent = 0;
   std::uint64_t rounded = 0;
   const bool integer_digits =
-      value == 0 || exponent_digits<false>(std::fabs(value), digits, rounded, exponent);
+      value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent);
   put_blanks(p, static_cast<std::size_t>(width - length));
   char* const end = p + width;
   char* q = end - 4;  // the exponent field
@@ -524,7 +549,7 @@ char* put_exponent(char* p, double value, int width, int digits) {
   std::uint64_t rounded = 0;
   const bool usual =
       digits <= 8 && width <= short_field_width &&
-      (value == 0 || exponent_digits<true>(std::fabs(value), digits, rounded, exponent));
+      (value == 0 || usual_exponent_digits(std::fabs(value), digits, rounded, exponent));
   if (usual) {
     return put_short_exponent(p, static_cast<std::uint32_t>(rounded), exponent, negative, width,
                               digits, keep_zero, length);
@@ -578,19 +603,16 @@ const char* kind_name(const layout_value& v) {
 // written, so that a call that throws leaves nothing behind.
 class record_writer {
  public:
-  explicit record_writer(output_stream& out) : out_(out), start_(out.used), end_(out.used) {}
+  explicit record_writer(output_stream& out) : out_(out), p_(out.buffer + out.used) {}
 
   // Room for `n` more bytes and the slack after them; returns where they go.
   char* reserve(std::size_t n) {
-    if (end_ + n + field_slack > output_buffer_size) {
-      const std::size_t pending = end_ - start_;
-      make_room(out_, pending, n + field_slack);
-      start_ = out_.used;
-      end_ = start_ + pending;
+    if (static_cast<std::size_t>(out_.buffer + output_buffer_size - p_) < n + field_slack) {
+      make_room_for(n);
     }
-    return out_.buffer + end_;
+    return p_;
   }
-  void advance_to(const char* p) { end_ = static_cast<std::size_t>(p - out_.buffer); }
+  void advance_to(char* p) { p_ = p; }
 
   // Positioning passed over becomes blanks once something follows it.
   char* reserve_after_skip(std::size_t skip, std::size_t n) {
@@ -601,15 +623,22 @@ class record_writer {
     char* p = reserve(2);
     p[0] = '\r';
     p[1] = '\n';
-    end_ += 2;
+    p_ = p + 2;
   }
 
-  void finish() { finish_call(out_, end_); }
+  void finish() { finish_call(out_, static_cast<std::size_t>(p_ - out_.buffer)); }
 
  private:
+  // Hands the complete records before this call to the stream and moves the
+  // call's bytes to the front of the buffer.
+  void make_room_for(std::size_t n) {
+    const auto pending = static_cast<std::size_t>(p_ - (out_.buffer + out_.used));
+    make_room(out_, pending, n + field_slack);
+    p_ = out_.buffer + out_.used + pending;
+  }
+
   output_stream& out_;
-  std::size_t start_;
-  std::size_t end_;
+  char* p_;  // where the next byte of the call goes
 };
 
 [[noreturn]] void wrong_value(const record_layout& layout, std::size_t index,
@@ -675,28 +704,26 @@ void write_records(output_stream& out, const record_layout& layout,
     }
     // A data descriptor with no value left ends the record and the call.
     if (next == values.size()) break;
-    const layout_value& value = values[next];
-    if (step.kind == layout_step_kind::text_value) {
-      const auto* text = std::get_if<std::string_view>(&value);
-      if (text == nullptr) wrong_value(layout, next, value);
-      char* p = w.reserve_after_skip(skip, step.width == 0 ? text->size() : step.width);
-      w.advance_to(put_text_value(p, *text, step.width));
-    } else if (step.kind == layout_step_kind::integer) {
-      const int* n = std::get_if<int>(&value);
-      if (n == nullptr) wrong_value(layout, next, value);
-      char* p = w.reserve_after_skip(skip, step.width);
-      w.advance_to(put_integer(p, *n, step.width, step.digits));
-    } else {
-      const double* x = std::get_if<double>(&value);
-      if (x == nullptr) wrong_value(layout, next, value);
+    const layout_value& value = values[next++];
+    if (const double* x = std::get_if<double>(&value)) {
+      if (step.kind != layout_step_kind::fixed && step.kind != layout_step_kind::exponent) {
+        wrong_value(layout, next - 1, value);
+      }
       if (!std::isfinite(*x)) not_finite(*x);
       char* p = w.reserve_after_skip(skip, step.width);
       w.advance_to(step.kind == layout_step_kind::fixed
                        ? put_fixed(p, *x, step.width, step.digits)
                        : put_exponent(p, *x, step.width, step.digits));
+    } else if (const auto* text = std::get_if<std::string_view>(&value)) {
+      if (step.kind != layout_step_kind::text_value) wrong_value(layout, next - 1, value);
+      char* p = w.reserve_after_skip(skip, step.width == 0 ? text->size() : step.width);
+      w.advance_to(put_text_value(p, *text, step.width));
+    } else {
+      if (step.kind != layout_step_kind::integer) wrong_value(layout, next - 1, value);
+      char* p = w.reserve_after_skip(skip, step.width);
+      w.advance_to(put_integer(p, std::get<int>(value), step.width, step.digits));
     }
     skip = 0;
-    ++next;
   }
   w.end_record();
   if (next < values.size()) {
