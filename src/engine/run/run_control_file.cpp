@@ -26,8 +26,9 @@ constexpr int path_record_width = 4096;
 
 // A path without the blanks and tabs that end its record.
 std::string_view without_trailing_blanks(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(" \t");
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+  std::size_t end = text.size();
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(0, end);
 }
 
 // One console answer of the fallback, without its line end and trailing
