@@ -55,55 +55,13 @@ void sum_sublayer_thicknesses(engine_state& s) {
   }
 }
 
-namespace {
-
-// Whether sublayer i reaches the depth z: z - S_i <= 1.0E-6. Thicknesses are
-// not negative, so z - S_i never grows with i: the sublayers above z come
-// first.
-struct reaches_depth {
-  const sublayer_real& cumulated;
-  double z;
-  bool operator()(int i) const { return !(z - cumulated(i) > friction_tolerance); }
-};
-
-// The answer for the first sublayer j that reaches the depth (last + 1: none).
-sublayer_at_depth sublayer_found(const sublayer_real& cumulated, int j, int last) {
-  if (j > last) return {last, cumulated(last), true};
-  return {j, cumulated(j), false};
-}
-
-// value = top(j) + (bottom(j) - top(j)) / t(j) * (z - (S_j - t(j)))
-double pair_value_in(const engine_state& s, const pair_real& pair, double z,
-                     const sublayer_at_depth& at) {
-  if (at.below_last) return pair(pair_bottom, at.j);
-  const double top = pair(pair_top, at.j);
-  const double bottom = pair(pair_bottom, at.j);
-  const double thickness = s.sub.sublayer_thickness(at.j);
-  return top + (bottom - top) / thickness * (z - (at.cumulated - thickness));
-}
-
-}  // namespace
-
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z) {
-  const int last = std::max(s.run.sublayer_count, 1);
-  const sublayer_real& cumulated = s.capacity_own.cumulated_thickness;
-  return sublayer_found(cumulated, first_index_reached(1, last, reaches_depth{cumulated, z}), last);
-}
-
-sublayer_at_depth sublayer_walk::at(double z) {
-  const int last = std::max(s_.run.sublayer_count, 1);
-  const sublayer_real& cumulated = s_.capacity_own.cumulated_thickness;
-  from_ = first_index_reached_from(from_, 1, last, reaches_depth{cumulated, z});
-  return sublayer_found(cumulated, from_, last);
+  return sublayer_walk(s).at(z);
 }
 
 double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z) {
-  return pair_value_in(s, pair, z, find_sublayer_at_depth(s, z));
-}
-
-double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
-                           sublayer_walk& walk) {
-  return pair_value_in(s, pair, z, walk.at(z));
+  sublayer_walk walk(s);
+  return pair_value_at_depth(s, pair, z, walk);
 }
 
 void fill_node_max_friction(const engine_state& s, int n, node_real& node_max_friction) {

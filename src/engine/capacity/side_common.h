@@ -56,6 +56,10 @@
 //   - a node below the bottom of the last sublayer (a battered pile can reach
 //     there) takes the bottom value of the last sublayer's pair; the line is
 //     not extended beyond the soil that was built.
+#include <algorithm>
+
+#include "engine/model/search.h"
+#include "engine/model/sp.h"
 #include "engine/model/state.h"
 
 namespace korvu {
@@ -146,8 +150,8 @@ void sum_sublayer_thicknesses(engine_state& s);
 // depth on a boundary belongs to the upper sublayer); cumulated is that sum,
 // the bottom of sublayer j. below_last is true (with j = sublayer_count)
 // when z lies deeper than the last sublayer. The sums are those of
-// sum_sublayer_thicknesses; they never fall with j, so the search halves
-// the sublayers instead of walking them from the first.
+// sum_sublayer_thicknesses; they never fall with j, so the search looks at
+// the first few sublayers and halves the others instead of walking them all.
 struct sublayer_at_depth {
   int j;             // sublayer index
   double cumulated;  // thickness(1) + ... + thickness(j), ft / m
@@ -159,15 +163,26 @@ sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z);
 // the sublayer the previous one found, so that depths deepening from node to
 // node pass each sublayer about once (a depth above the previous one is
 // searched for from the first sublayer). The answers are those of
-// find_sublayer_at_depth; the thicknesses and their sums must not change
-// while a walk is in use.
+// find_sublayer_at_depth; the sublayers, their thicknesses and the sums must
+// not change while a walk is in use.
 class sublayer_walk {
  public:
-  explicit sublayer_walk(const engine_state& s) : s_(s) {}
-  sublayer_at_depth at(double z);
+  explicit sublayer_walk(const engine_state& s)
+      : cumulated_(s.capacity_own.cumulated_thickness), last_(std::max(s.run.sublayer_count, 1)) {}
+
+  sublayer_at_depth at(double z) {
+    // z - S_j never grows with j (thicknesses are not negative): the
+    // sublayers above z come first.
+    const auto reaches = [&](int j) { return !(z - cumulated_(j) > depth_margin); };
+    from_ = first_index_reached_from(from_, 1, last_, reaches);
+    if (from_ > last_) return {last_, cumulated_(last_), true};
+    return {from_, cumulated_(from_), false};
+  }
 
  private:
-  const engine_state& s_;
+  static constexpr double depth_margin = 1.0E-6_sp;  // ft / m
+  const sublayer_real& cumulated_;
+  int last_;
   int from_ = 1;
 };
 
@@ -175,8 +190,15 @@ class sublayer_walk {
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below
 // the last sublayer; the second form finds the sublayer along a walk.
 double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z);
-double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
-                           sublayer_walk& walk);
+inline double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
+                                  sublayer_walk& walk) {
+  const sublayer_at_depth at = walk.at(z);
+  if (at.below_last) return pair(pair_bottom, at.j);
+  const double top = pair(pair_top, at.j);
+  const double bottom = pair(pair_bottom, at.j);
+  const double thickness = s.sub.sublayer_thickness(at.j);
+  return top + (bottom - top) / thickness * (z - (at.cumulated - thickness));
+}
 
 // max(k) = sublayer_max_friction(sublayer_beginning_at_node(k)) for
 // k = 1 ... n, ksf / kPa.
