@@ -41,7 +41,9 @@ TEST_F(NoAllocation, WritingRecordsAllocatesNothing) {
   output_stream out{};
   ASSERT_TRUE(open_output_file(out, (dir_ / "report.out").string()));
   const long before = allocations.load();
-  for (int k = 0; k < 4000; ++k) {
+  // About 200 bytes a round: the buffer is handed over more than ten times.
+  const int rounds = static_cast<int>(output_buffer_size / 16);
+  for (int k = 0; k < rounds; ++k) {
     const double x = k * 0.25;
     if (k % 100 == 0) {
       write_layout(out, heading_layout, {std::string_view("FT."), std::string_view("KIP")});

@@ -79,20 +79,24 @@ void write_row(output_stream& out, int n) {
       {n * 0.25, n * -12.5, n * 1.0E-3, std::string_view(n % 3 == 0 ? "sand" : "clay"), n});
 }
 
-// Thousands of records cross the 32 KiB buffer many times: the file gets
-// exactly the bytes that the same calls give one by one.
+// Rows of 42 bytes, as many as make `buffers` buffers.
+int rows_filling(double buffers) { return static_cast<int>(buffers * output_buffer_size / 42); }
+
+// Thousands of records cross the buffer many times: the file gets exactly
+// the bytes that the same calls give one by one.
 TEST_F(OutputStream, RecordsAcrossManyBufferBoundaryReachTheFileWhole) {
   const std::filesystem::path path = dir_ / "plot.dat";
   output_stream out{};
   ASSERT_TRUE(open_output_file(out, path.string()));
   std::string expected;
-  for (int n = 0; n < 3000; ++n) {
+  for (int n = 0; n < rows_filling(4.5); ++n) {
     write_row(out, n);
     expected += format_layout(row_layout, {n * 0.25, n * -12.5, n * 1.0E-3,
                                            std::string_view(n % 3 == 0 ? "sand" : "clay"), n});
   }
-  put_text(out, std::string(100000, 'x'));  // raw text longer than the buffer
-  expected += std::string(100000, 'x');
+  const std::string raw(output_buffer_size + 100000, 'x');  // raw text longer than the buffer
+  put_text(out, raw);
+  expected += raw;
   close_stream(out);
   EXPECT_FALSE(out.failed);
   EXPECT_GT(expected.size(), 4 * output_buffer_size);
@@ -132,12 +136,13 @@ TEST_F(OutputStream, ACallThatThrowsLeavesNothingEvenAfterTheBufferMadeRoom) {
 // the close; later records are dropped without another attempt.
 TEST_F(OutputStream, AFailedWriteOrCloseIsKeptWithItsReason) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  for (const int rows : {3, 3000}) {
+  const int more_than_a_buffer = rows_filling(1.5);
+  for (const int rows : {3, more_than_a_buffer}) {
     SCOPED_TRACE(rows);
     output_stream out{};
     ASSERT_TRUE(open_output_file(out, "/dev/full"));
     for (int n = 0; n < rows; ++n) write_row(out, n);
-    EXPECT_EQ(out.failed, rows == 3000);  // 3000 rows are more than one buffer
+    EXPECT_EQ(out.failed, rows == more_than_a_buffer);
     close_stream(out);
     EXPECT_TRUE(out.failed);
     EXPECT_EQ(out.failure_errno, ENOSPC);

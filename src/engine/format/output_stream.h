@@ -19,7 +19,9 @@
 
 namespace korvu {
 
-inline constexpr std::size_t output_buffer_size = 32768;
+// The report and plot data files of a large run go to the system in a few
+// large writes.
+inline constexpr std::size_t output_buffer_size = 262144;
 
 struct output_stream {
   std::FILE* file;
