@@ -252,13 +252,11 @@ char* put_digits_before(char* end, std::uint64_t& v, int count) {
   return end;
 }
 
-// floor(log10 |x|) + 1 from the binary exponent of |x| = m 2^e: the
-// product with 78913 / 2^18 is floor(b log10 2) for every binary exponent b
-// of a double, so this is the decimal exponent of |x| or one less.
-int decimal_exponent_at_most(const binary_value& x) {
-  const int binary_exponent = static_cast<int>(std::bit_width(x.m)) - 1 + x.e;
-  return ((binary_exponent * 78913) >> 18) + 1;
-}
+// floor(log10 |x|) + 1 from the binary exponent b of |x| (2^b <= |x| <
+// 2^(b + 1)): the product with 78913 / 2^18 is floor(b log10 2) for every
+// binary exponent of a double, so this is the decimal exponent of |x| or one
+// less.
+int decimal_exponent_at_most(int binary_exponent) { return ((binary_exponent * 78913) >> 18) + 1; }
 
 // d significant digits of |x| > 0, rounded, as an integer R with
 // 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
@@ -266,7 +264,7 @@ int decimal_exponent_at_most(const binary_value& x) {
 bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& exponent) {
   if (digits > 18) return false;
   const binary_value x = decompose(magnitude);
-  int e = decimal_exponent_at_most(x);
+  int e = decimal_exponent_at_most(static_cast<int>(std::bit_width(x.m)) - 1 + x.e);
   const std::uint64_t low = powers_of_ten[digits - 1];
   const std::uint64_t high = powers_of_ten[digits];
   std::uint64_t r = 0;
@@ -296,7 +294,8 @@ bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& 
 [[gnu::always_inline]] inline bool usual_exponent_digits(double magnitude, int digits,
                                                          std::uint64_t& rounded, int& exponent) {
   const binary_value x = decompose(magnitude);
-  int e = decimal_exponent_at_most(x);
+  if (x.e >= 0 || x.e <= -64) return false;  // outside the usual case, which is normal
+  int e = decimal_exponent_at_most(52 + x.e);
   const std::uint64_t low = powers_of_ten[digits - 1];
   const std::uint64_t high = powers_of_ten[digits];
   std::uint64_t r = 0;
@@ -365,6 +364,14 @@ constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
   return tens | ((x - tens * 10) << 8);
 }
 
+// The same for the four digits of v < 10^4, in the four lowest bytes.
+[[gnu::always_inline]] constexpr std::uint64_t four_digit_values(std::uint32_t v) {
+  const std::uint64_t hundreds = (std::uint64_t{v} * 10486) >> 20;
+  const std::uint64_t x = hundreds | ((v - hundreds * 100) << 16);
+  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000Fu;
+  return tens | ((x - tens * 10) << 8);
+}
+
 // The eight bytes of w at p, the lowest first.
 [[gnu::always_inline]] inline void store_bytes(char* p, std::uint64_t w) {
   if constexpr (std::endian::native == std::endian::little) {
@@ -380,18 +387,33 @@ constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
   store_bytes(p, chars >> (8 * (8 - n)));
 }
 
+// The exponent fields E-99 ... E+99, four characters each.
+struct exponent_field_table {
+  char text[199][4];
+};
+constexpr exponent_field_table exponent_fields = [] {
+  exponent_field_table t{};
+  for (int e = -99; e <= 99; ++e) {
+    const int magnitude = e < 0 ? -e : e;
+    char* x = t.text[e + 99];
+    x[0] = 'E';
+    x[1] = e < 0 ? '-' : '+';
+    x[2] = static_cast<char>('0' + magnitude / 10);
+    x[3] = static_cast<char>('0' + magnitude % 10);
+  }
+  return t;
+}();
+
 // The four characters of the exponent e, |e| <= 999, at x: E+nn for
 // |e| <= 99, +nnn beyond.
 [[gnu::always_inline]] inline void put_exponent_field(char* x, int exponent) {
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  const char sign = exponent < 0 ? '-' : '+';
-  if (magnitude <= 99) {
-    x[0] = 'E';
-    x[1] = sign;
-  } else {
-    x[0] = sign;
-    x[1] = static_cast<char>('0' + magnitude / 100);
+  if (exponent >= -99 && exponent <= 99) {
+    std::memcpy(x, exponent_fields.text[exponent + 99], 4);
+    return;
   }
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  x[0] = exponent < 0 ? '-' : '+';
+  x[1] = static_cast<char>('0' + magnitude / 100);
   std::memcpy(x + 2, digit_pairs + 2 * (magnitude % 100), 2);
 }
 
@@ -436,7 +458,11 @@ constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
   *q = '0';
   q += keep_zero ? 1 : 0;
   *q++ = '.';
-  store_last_digits(q, eight_digit_values(rounded) + zero_bytes, digits);
+  if (digits <= 4) {  // the usual mantissas, from one group of four
+    store_last_digits(q, (four_digit_values(rounded) + zero_bytes) << 32, digits);
+  } else {
+    store_last_digits(q, eight_digit_values(rounded) + zero_bytes, digits);
+  }
   put_exponent_field(q + digits, exponent);
   return p + width;
 }
