@@ -131,6 +131,36 @@ TEST_F(OutputStream, ACallThatThrowsLeavesNothingEvenAfterTheBufferMadeRoom) {
   EXPECT_EQ(file_bytes(path), expected);
 }
 
+// A record for two streams is formatted once: the second gets the bytes of
+// the call, also when the first had to hand its buffer over in the middle.
+TEST_F(OutputStream, ARecordForTwoStreamsReachesBothWhole) {
+  const std::filesystem::path path = dir_ / "report.out";
+  output_stream report{};
+  ASSERT_TRUE(open_output_file(report, path.string()));
+  std::string plot_text;
+  output_stream plot{};
+  plot.capture = &plot_text;
+  std::string expected_report;
+  std::string expected_plot;
+  for (int n = 0; n < rows_filling(2.0); ++n) {
+    const double t = n * 0.125;
+    const double z = n * -1.0E-3;
+    write_layout_to_both(report, plot, "(40X, E17.4, E16.4)", {t, z});
+    const std::string record = format_layout("(40X, E17.4, E16.4)", {t, z});
+    expected_report += record;
+    expected_plot += record;
+    if (n % 1000 == 0) {  // the streams keep their own other records
+      write_row(report, n);
+      expected_report += format_layout(
+          row_layout,
+          {n * 0.25, n * -12.5, n * 1.0E-3, std::string_view(n % 3 == 0 ? "sand" : "clay"), n});
+    }
+  }
+  close_stream(report);
+  EXPECT_EQ(file_bytes(path), expected_report);
+  EXPECT_EQ(plot_text, expected_plot);
+}
+
 // A full device: the failure is kept with the system's reason, whether the
 // records were handed over during the run (more than a buffer) or only at
 // the close; later records are dropped without another attempt.

@@ -652,6 +652,12 @@ class record_writer {
     p_ = p + 2;
   }
 
+  // What the call has written so far.
+  std::string_view call_bytes() const {
+    const char* start = out_.buffer + out_.used;
+    return {start, static_cast<std::size_t>(p_ - start)};
+  }
+
   void finish() { finish_call(out_, static_cast<std::size_t>(p_ - out_.buffer)); }
 
  private:
@@ -678,8 +684,10 @@ class record_writer {
                           (std::isnan(value) ? "not a number" : "infinite"));
 }
 
+// The records of one call to `out`, and the same bytes to `copy` when it is
+// given.
 void write_records(output_stream& out, const record_layout& layout,
-                   std::span<const layout_value> values) {
+                   std::span<const layout_value> values, output_stream* copy = nullptr) {
   record_writer w(out);
   const std::span<const layout_step> steps = layout.steps();
   struct loop {
@@ -756,6 +764,7 @@ void write_records(output_stream& out, const record_layout& layout,
     programming_error("layout \"" + layout.text() + "\" has fewer data descriptors than the " +
                       std::to_string(values.size()) + " values");
   }
+  if (copy != nullptr) put_text(*copy, w.call_bytes());
   w.finish();
 }
 
@@ -802,6 +811,12 @@ void write_layout(output_stream& out, const record_layout& layout,
 void write_layout(output_stream& out, const record_layout& layout,
                   std::initializer_list<layout_value> values) {
   write_records(out, layout, std::span<const layout_value>(values.begin(), values.size()));
+}
+
+void write_layout_to_both(output_stream& first, output_stream& second, const record_layout& layout,
+                          std::initializer_list<layout_value> values) {
+  write_records(first, layout, std::span<const layout_value>(values.begin(), values.size()),
+                &second);
 }
 
 std::string format_layout(const record_layout& layout, std::span<const layout_value> values) {

@@ -52,6 +52,10 @@ void write_layout(output_stream& out, const record_layout& layout,
                   std::span<const layout_value> values);
 void write_layout(output_stream& out, const record_layout& layout,
                   std::initializer_list<layout_value> values = {});
+// The same records to two streams (the report and the plot data file),
+// formatted once.
+void write_layout_to_both(output_stream& first, output_stream& second, const record_layout& layout,
+                          std::initializer_list<layout_value> values);
 
 // The records a layout produces for the values, CR LF after each.
 std::string format_layout(const record_layout& layout, std::span<const layout_value> values);

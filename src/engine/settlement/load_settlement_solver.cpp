@@ -176,8 +176,7 @@ void print_qw_curve(engine_state& s) {
   for (int p = 1; p <= q.qw_point_count; ++p) {
     s.files.place.number = p;
     const double load = english ? q.qw_load(p) / 1000.0_sp : q.qw_load(p);
-    write_layout(s.files.report, tip_point_layout, {load, q.qw_movement(p)});
-    write_layout(s.files.plot, tip_point_layout, {load, q.qw_movement(p)});
+    write_layout_to_both(s.files.report, s.files.plot, tip_point_layout, {load, q.qw_movement(p)});
   }
 }
 
@@ -220,21 +219,20 @@ struct segment_state {
 };
 
 // Segment i has its mid-point at the depth y = H - (i - 0.5) * dv below the
-// head and at the distance x = TL - (i - 0.5) * dl along the pile; starting
-// from w = W:
+// head and at the distance x = TL - (i - 0.5) * dl along the pile, where the
+// stiffness is AE; starting from w = W:
 //   t  = t-z look-up at (y, w), 0 where x < zero_friction_depth,
 //   F  = 3.1416 * D * dl * t                 (load transferred, lb / kN)
 //   Pm = P + F / 2                           (load at the mid-point)
 //   wm = W + ((P + Pm) / 2) * (dl / 2) / AE  (movement at the mid-point)
 // repeated with w = wm until |wm - w| <= 1.0E-4; the run stops when that
 // takes more than max_settlement_repetitions (w0 the step's tip movement).
-segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, double load,
-                             double movement, double w0) {
+segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, double ae,
+                             double load, double movement, double w0) {
   const double dl = g.segment_length;
   const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
   const double y = segment_midpoint_depth(g, i);
   const double x = segment_midpoint_distance(g, i);
-  const double ae = section_ae_at(s, x);
   const tz_curve_set& curves = s.settlement_own.curves;
   const int curve = s.settlement_own.segment_curve(i);
   double w = movement;
@@ -285,9 +283,9 @@ void run_load_step(engine_state& s, const segment_geometry& g, int j) {
   s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
     s.files.place.segment = i;
-    const segment_state seg = settle_segment(s, g, i, load, movement, w0);
     const double x = segment_midpoint_distance(g, i);
     const double ae = section_ae_at(s, x);
+    const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0);
     const double x_out = english ? x / 12.0_sp : x;
     const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
     write_layout(s.files.plot, segment_layout, {x_out, load_out, seg.mid_movement});
