@@ -798,10 +798,7 @@ std::string record_layout::text() const {
   return text;
 }
 
-void layout_values::push_back(const layout_value& value) {
-  if (size_ == capacity) programming_error("more than 16 values for one record");
-  values_[size_++] = value;
-}
+void layout_values::overflow() { programming_error("more than 16 values for one record"); }
 
 void write_layout(output_stream& out, const record_layout& layout,
                   std::span<const layout_value> values) {

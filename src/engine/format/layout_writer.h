@@ -37,13 +37,18 @@ class layout_values {
  public:
   static constexpr std::size_t capacity = 16;
 
-  void push_back(const layout_value& value);  // std::logic_error when full
+  void push_back(const layout_value& value) {  // std::logic_error when full
+    if (size_ == capacity) overflow();
+    values_[size_++] = value;
+  }
   void append(std::initializer_list<layout_value> values) {
     for (const layout_value& v : values) push_back(v);
   }
   operator std::span<const layout_value>() const { return {values_.data(), size_}; }
 
  private:
+  [[noreturn]] static void overflow();
+
   std::array<layout_value, capacity> values_{};
   std::size_t size_ = 0;
 };
