@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/model/input_error.h"
+#include "format/repeatable_numbers.h"
 
 namespace korvu {
 namespace {
@@ -419,14 +420,39 @@ std::string reference_exponent(double x, int width, int digits) {
   return justified(body, width);
 }
 
+struct real_descriptor {
+  char letter;  // F or E
+  int width;
+  int digits;
+};
+
+// Every value and its negative in every descriptor: the fields that differ
+// from the reference are reported (the first 20) and counted.
+int fields_unlike_the_reference(const std::vector<double>& values,
+                                const std::vector<real_descriptor>& descriptors) {
+  int failures = 0;
+  for (const double v : values) {
+    for (const double x : {v, -v}) {
+      for (const real_descriptor& d : descriptors) {
+        const bool fixed = d.letter == 'F';
+        const std::string written =
+            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
+        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
+                                           : reference_exponent(x, d.width, d.digits);
+        if (written != expected && ++failures <= 20) {
+          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
+                        << d.letter << d.width << '.' << d.digits << ": |" << written
+                        << "|, expected |" << expected << "|";
+        }
+      }
+    }
+  }
+  return failures;
+}
+
 TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
-  struct descriptor {
-    char letter;
-    int width;
-    int digits;
-  };
   // The descriptors of the report, and some wider and longer ones.
-  const std::vector<descriptor> descriptors = {
+  const std::vector<real_descriptor> descriptors = {
       {'F', 6, 2},   {'F', 7, 2},  {'F', 8, 1},  {'F', 8, 3},   {'F', 9, 1},   {'F', 9, 2},
       {'F', 9, 3},   {'F', 10, 2}, {'F', 11, 2}, {'F', 13, 2},  {'F', 3, 0},   {'F', 25, 12},
       {'F', 30, 19}, {'E', 9, 2},  {'E', 10, 3}, {'E', 16, 4},  {'E', 17, 4},  {'E', 18, 4},
@@ -449,13 +475,8 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
                                 0.0005,
                                 99.995,
                                 9.9996};
-  std::uint64_t state = 88172645463325252u;  // xorshift: the same values on every run
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  testing_support::repeatable_numbers numbers(88172645463325252u);
+  auto next = [&numbers] { return numbers.next(); };
   for (int i = 0; i < 6000; ++i) {
     // Any bit pattern of a finite double, and values near the fields' range.
     double x = std::bit_cast<double>(next());
@@ -466,24 +487,7 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
     values.push_back(
         std::ldexp(static_cast<double>(next() % 100000000u), -static_cast<int>(next() % 12)));
   }
-  int failures = 0;
-  for (const double v : values) {
-    for (const double x : {v, -v}) {
-      for (const descriptor& d : descriptors) {
-        const bool fixed = d.letter == 'F';
-        const std::string written =
-            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
-        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
-                                           : reference_exponent(x, d.width, d.digits);
-        if (written != expected && ++failures <= 20) {
-          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
-                        << d.letter << d.width << '.' << d.digits << ": |" << written
-                        << "|, expected |" << expected << "|";
-        }
-      }
-    }
-  }
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(fields_unlike_the_reference(values, descriptors), 0);
 }
 
 // Fields of at most 32 columns with at most eight digits are written from
@@ -493,12 +497,7 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
 // numbers just below and from 10^8 on), on ties at every decimal kept, and
 // around the powers of ten where the exponent changes.
 TEST(LayoutWriter, ShortAndLongFieldsAgreeWithTheExactValue) {
-  struct descriptor {
-    char letter;
-    int width;
-    int digits;
-  };
-  const std::vector<descriptor> descriptors = {
+  const std::vector<real_descriptor> descriptors = {
       {'F', 5, 1},  {'F', 9, 7},  {'F', 10, 1}, {'F', 10, 4}, {'F', 12, 7},
       {'F', 12, 8}, {'F', 32, 3}, {'F', 33, 3}, {'F', 32, 7}, {'E', 9, 1},
       {'E', 6, 1},  {'E', 14, 7}, {'E', 15, 8}, {'E', 16, 9}, {'E', 32, 5},
@@ -520,35 +519,12 @@ TEST(LayoutWriter, ShortAndLongFieldsAgreeWithTheExactValue) {
       values.push_back(std::ldexp(static_cast<double>(m), -j));
     }
   }
-  std::uint64_t state = 1181783497276652981u;  // xorshift: the same values on every run
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  testing_support::repeatable_numbers numbers(1181783497276652981u);
   for (int i = 0; i < 3000; ++i) {
-    values.push_back(
-        std::ldexp(static_cast<double>(next() % 1000000000u), -static_cast<int>(next() % 30)));
+    values.push_back(std::ldexp(static_cast<double>(numbers.next() % 1000000000u),
+                                -static_cast<int>(numbers.next() % 30)));
   }
-  int failures = 0;
-  for (const double v : values) {
-    for (const double x : {v, -v}) {
-      for (const descriptor& d : descriptors) {
-        const bool fixed = d.letter == 'F';
-        const std::string written =
-            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
-        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
-                                           : reference_exponent(x, d.width, d.digits);
-        if (written != expected && ++failures <= 20) {
-          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
-                        << d.letter << d.width << '.' << d.digits << ": |" << written
-                        << "|, expected |" << expected << "|";
-        }
-      }
-    }
-  }
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(fields_unlike_the_reference(values, descriptors), 0);
 }
 
 double to_double(const std::string& text) {

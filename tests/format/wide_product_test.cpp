@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "format/repeatable_numbers.h"
+
 namespace korvu {
 namespace {
 
@@ -21,16 +23,10 @@ TEST(WideProduct, TheNativeAndThePortableProductAgree) {
       ASSERT_EQ(wide_product(a, b), portable_product(a, b)) << a << " * " << b;
     }
   }
-  std::uint64_t state = 2463534242u;  // xorshift: the same values on every run
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  testing_support::repeatable_numbers numbers(2463534242u);
   for (int i = 0; i < 100000; ++i) {
-    const std::uint64_t a = next() >> (next() % 64);
-    const std::uint64_t b = next() >> (next() % 64);
+    const std::uint64_t a = numbers.next() >> (numbers.next() % 64);
+    const std::uint64_t b = numbers.next() >> (numbers.next() % 64);
     ASSERT_EQ(wide_product(a, b), portable_product(a, b)) << a << " * " << b;
   }
 }
