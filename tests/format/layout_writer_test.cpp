@@ -138,6 +138,54 @@ TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
                      "  42"}));
 }
 
+// Layouts of the records that write_record writes in the engine, and one
+// with quoted text and wide fields.
+constexpr record_layout row_with_mark{"(11X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)"};
+constexpr record_layout three_reals{"(3X, E10.3, 3X, E10.3, 3X, E10.3)"};
+constexpr record_layout text_and_wide_fields{"('X=', F33.3, 1X, A3, E40.5, ' END')"};
+
+// A record written by write_record is the record write_layout writes for the
+// same layout and values: for ordinary values, for values too wide for their
+// fields, negative zero, values outside the usual case of the fields and
+// texts longer or shorter than their field.
+TEST(LayoutWriter, WriteRecordWritesWhatWriteLayoutWrites) {
+  std::string captured;
+  output_stream out{};
+  out.capture = &captured;
+  testing_support::repeatable_numbers numbers(3141592653589793u);
+  std::vector<double> values = {0.0,     -0.0,     0.5,    -0.001,  99.995, 123456789.0,
+                                1.0E300, 5.0E-324, 1.0E-5, -9.9996, 0.125};
+  for (int i = 0; i < 300; ++i) {
+    values.push_back(std::ldexp(static_cast<double>(numbers.next() >> 11),
+                                static_cast<int>(numbers.next() % 80) - 90));
+  }
+  const std::string_view marks[] = {"*", " ", "", "long"};
+  std::string expected;
+  for (std::size_t i = 0; i + 5 < values.size(); ++i) {
+    const double a = values[i];
+    const double b = -values[i + 1];
+    const double c = values[i + 2];
+    const double d = values[i + 3];
+    const double e = values[i + 4];
+    const std::string_view mark = marks[i % 4];
+    write_record<row_with_mark>(out, a, b, c, mark, d, e);
+    expected += format_layout(row_with_mark, {a, b, c, mark, d, e});
+    write_record<three_reals>(out, a, b, c);
+    expected += format_layout(three_reals, {a, b, c});
+    write_record<text_and_wide_fields>(out, d, mark, e);
+    expected += format_layout(text_and_wide_fields, {d, mark, e});
+  }
+  EXPECT_EQ(captured, expected);
+
+  // A real that is not finite: nothing of the record is written.
+  captured.clear();
+  EXPECT_THROW(write_record<three_reals>(out, 1.0, std::numeric_limits<double>::infinity(), 2.0),
+               non_finite_result);
+  EXPECT_THROW(write_record<three_reals>(out, 1.0, 2.0, std::numeric_limits<double>::quiet_NaN()),
+               non_finite_result);
+  EXPECT_EQ(captured, "");
+}
+
 TEST(LayoutWriter, ListRecordsAreI12Fields) {
   struct list_case {
     std::string written;

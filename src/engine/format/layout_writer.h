@@ -15,15 +15,21 @@
 // Either way nothing of that call is written.
 //
 // The records of a call are built straight into the stream's buffer:
-// write_layout and write_list allocate no memory.
+// write_layout, write_record and write_list allocate no memory.
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
+#include "engine/format/field_writers.h"
 #include "engine/format/output_stream.h"
 #include "engine/format/record_layout.h"
 
@@ -67,6 +73,17 @@ std::string format_layout(const record_layout& layout, std::span<const layout_va
 std::string format_layout(const record_layout& layout,
                           std::initializer_list<layout_value> values = {});
 
+// One record whose layout and values the compiler knows, written as
+// write_layout writes it with the layout's steps walked by the compiler (the
+// rows of the capacity tables and of the load steps, thousands in a run).
+// The layout is one record of positioning, quoted text and the descriptors
+// Aw, Fw.d and Ew.d (no slash, no group, no A without a width), and the
+// values are as many as its data descriptors, each of its descriptor's kind
+// (std::string_view for Aw, double for Fw.d and Ew.d): a layout or values
+// outside these rules do not compile.
+template <const record_layout& layout, class... Values>
+void write_record(output_stream& out, const Values&... values);
+
 // Free-form (list) output of one record: each integer right-justified in 12
 // columns; no values give an empty record.
 void write_list(output_stream& out, std::initializer_list<int> values = {});
@@ -79,5 +96,95 @@ std::string format_integer(long long value, int width, int min_digits = 1);
 std::string format_fixed(double value, int width, int decimals);
 std::string format_exponent(double value, int width, int digits);
 std::string format_text(std::string_view text, int width);  // Aw; width < 0 for A
+
+// ---------------------------------------------------------------------------
+// write_record
+
+namespace record_steps {
+
+constexpr bool is_data(layout_step_kind kind) {
+  return kind == layout_step_kind::text_value || kind == layout_step_kind::integer ||
+         kind == layout_step_kind::fixed || kind == layout_step_kind::exponent;
+}
+
+// Whether the steps are those of one record that write_record writes.
+constexpr bool one_plain_record(const record_layout& layout) {
+  for (const layout_step& step : layout.steps()) {
+    const bool text = step.kind == layout_step_kind::text;
+    const bool text_value = step.kind == layout_step_kind::text_value && step.width > 0;
+    const bool real =
+        step.kind == layout_step_kind::fixed || step.kind == layout_step_kind::exponent;
+    if (!text && !text_value && !real) return false;
+  }
+  return true;
+}
+
+constexpr std::size_t data_steps_before(const record_layout& layout, std::size_t end) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < end; ++i) n += is_data(layout.steps()[i].kind) ? 1 : 0;
+  return n;
+}
+
+// The bytes of the record with its CR LF.
+constexpr std::size_t record_bytes(const record_layout& layout) {
+  std::size_t n = 2;
+  for (const layout_step& step : layout.steps()) n += step.skip + step.width;
+  return n;
+}
+
+// Step i of the layout at p, with the values of the record; the position
+// after it.
+template <const record_layout& layout, std::size_t i, class Values>
+[[gnu::always_inline]] inline char* write_step(char* p, const Values& values) {
+  constexpr layout_step step = layout.steps()[i];
+  if constexpr (step.skip > 0) p = fields::put_blanks(p, step.skip);
+  if constexpr (step.kind == layout_step_kind::text) {
+    constexpr std::string_view text = layout.piece(step.piece).substr(step.at, step.width);
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+  } else {
+    const auto& value = std::get<data_steps_before(layout, i)>(values);
+    using value_type = std::remove_cvref_t<decltype(value)>;
+    if constexpr (step.kind == layout_step_kind::text_value) {
+      static_assert(std::is_same_v<value_type, std::string_view>, "Aw takes a std::string_view");
+      return fields::put_text_value(p, value, step.width);
+    } else {
+      static_assert(std::is_same_v<value_type, double>, "Fw.d and Ew.d take a double");
+      if constexpr (step.kind == layout_step_kind::fixed) {
+        return fields::put_fixed(p, value, step.width, step.digits);
+      } else {
+        return fields::put_exponent(p, value, step.width, step.digits);
+      }
+    }
+  }
+}
+
+}  // namespace record_steps
+
+template <const record_layout& layout, class... Values>
+void write_record(output_stream& out, const Values&... values) {
+  static_assert(record_steps::one_plain_record(layout),
+                "write_record writes one record of positioning, texts, Aw, Fw.d and Ew.d");
+  static_assert(record_steps::data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
+                "write_record takes one value for each data descriptor");
+  // Nothing of the record is written when a real is not finite.
+  const auto check = [](const auto& value) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>) {
+      if (!std::isfinite(value)) fields::not_finite(value);
+    }
+  };
+  (check(values), ...);
+  fields::record_writer w(out);
+  char* p = w.reserve(record_steps::record_bytes(layout));
+  const auto value_refs = std::forward_as_tuple(values...);
+  [&]<std::size_t... i>(std::index_sequence<i...>) {
+    ((p = record_steps::write_step<layout, i>(p, value_refs)), ...);
+  }
+  (std::make_index_sequence<layout.steps().size()>{});
+  p[0] = '\r';
+  p[1] = '\n';
+  w.advance_to(p + 2);
+  w.finish();
+}
 
 }  // namespace korvu

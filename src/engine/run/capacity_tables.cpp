@@ -47,8 +47,7 @@ constexpr record_layout tension_battered_heads_layout{
 constexpr record_layout tension_vertical_heads_layout{
     "(/, 10X, '   PILE          SKIN          SELF      ULTIMATE', /, 10X, 'PENETRATION   FRICTION        WEIGHT     CAPACITY', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3)"};
 
-constexpr record_layout battered_row_layout{
-    "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)"};
+constexpr record_layout battered_row_layout{"(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)"};
 constexpr record_layout vertical_row_layout{"(11X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)"};
 constexpr record_layout plug_battered_row_layout{
     "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)"};
@@ -142,11 +141,6 @@ const record_layout& heads_layout(const table_variant& v, flag method) {
                               : compression_battered_heads_layout;
 }
 
-const record_layout& row_layout(const table_variant& v) {
-  if (v.plug) return v.battered ? plug_battered_row_layout : plug_vertical_row_layout;
-  return v.battered ? battered_row_layout : vertical_row_layout;
-}
-
 // Title box and column heads with their units: length, the depth column's
 // length when battered, three forces, the plug length.
 void write_table_heading(engine_state& s, flag method, const table_variant& v) {
@@ -172,22 +166,30 @@ void write_table_row(engine_state& s, flag method, const table_variant& v, const
   const double side = (*c.side)(k);
   const double tip = (*c.tip)(k);
   const double ultimate = (*c.ultimate)(k);
-  layout_values row;
-  row.push_back(pile_length);
-  if (v.battered) row.push_back(pile_length * std::cos(s.pile.batter_angle));
-  row.append({side, tip});
+  output_stream& report = s.files.report;
   if (v.plug) {
     const bool plug_governs = s.methods.plug_state(k, code_of(method)) == 2;
-    row.append({std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
+    const std::string_view mark(plug_governs ? "*" : " ");
+    const double plug_length = (*c.plug_length)(k);
+    if (v.battered) {
+      const double depth = pile_length * std::cos(s.pile.batter_angle);
+      write_record<plug_battered_row_layout>(report, pile_length, depth, side, tip, mark, ultimate,
+                                             plug_length);
+    } else {
+      write_record<plug_vertical_row_layout>(report, pile_length, side, tip, mark, ultimate,
+                                             plug_length);
+    }
+  } else if (v.battered) {
+    const double depth = pile_length * std::cos(s.pile.batter_angle);
+    write_record<battered_row_layout>(report, pile_length, depth, side, tip, ultimate);
   } else {
-    row.push_back(ultimate);
+    write_record<vertical_row_layout>(report, pile_length, side, tip, ultimate);
   }
-  write_layout(s.files.report, row_layout(v), row);
 
   const double unit_friction = c.unit_friction != nullptr
                                    ? (*c.unit_friction)(k)
                                    : s.sub.sublayer_user_friction(sublayer_at_node(s, k));
-  write_layout(s.files.plot, plot_row_layout, {pile_length, side, tip, ultimate, unit_friction});
+  write_record<plot_row_layout>(s.files.plot, pile_length, side, tip, ultimate, unit_friction);
 }
 
 bool counted(int method_flag) { return method_flag == 1; }

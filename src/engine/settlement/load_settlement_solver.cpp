@@ -288,7 +288,7 @@ void run_load_step(engine_state& s, const segment_geometry& g, int j) {
     const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0);
     const double x_out = english ? x / 12.0_sp : x;
     const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
-    write_layout(s.files.plot, segment_layout, {x_out, load_out, seg.mid_movement});
+    write_record<segment_layout>(s.files.plot, x_out, load_out, seg.mid_movement);
     movement = movement + dl * seg.mid_load / ae;
     load = load + seg.transferred;
   }
