@@ -131,6 +131,8 @@ TEST_F(OutputStream, ACallThatThrowsLeavesNothingEvenAfterTheBufferMadeRoom) {
   EXPECT_EQ(file_bytes(path), expected);
 }
 
+constexpr record_layout curve_point_layout{"(40X, E17.4, E16.4)"};
+
 // A record for two streams is formatted once: the second gets the bytes of
 // the call, also when the first had to hand its buffer over in the middle.
 TEST_F(OutputStream, ARecordForTwoStreamsReachesBothWhole) {
@@ -145,7 +147,7 @@ TEST_F(OutputStream, ARecordForTwoStreamsReachesBothWhole) {
   for (int n = 0; n < rows_filling(2.0); ++n) {
     const double t = n * 0.125;
     const double z = n * -1.0E-3;
-    write_layout_to_both(report, plot, "(40X, E17.4, E16.4)", {t, z});
+    write_record_to_both<curve_point_layout>(report, plot, t, z);
     const std::string record = format_layout("(40X, E17.4, E16.4)", {t, z});
     expected_report += record;
     expected_plot += record;

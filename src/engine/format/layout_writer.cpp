@@ -306,10 +306,8 @@ const char* kind_name(const layout_value& v) {
                     " is " + kind_name(value) + ", which its descriptor does not write");
 }
 
-// The records of one call to `out`, and the same bytes to `copy` when it is
-// given.
 void write_records(output_stream& out, const record_layout& layout,
-                   std::span<const layout_value> values, output_stream* copy = nullptr) {
+                   std::span<const layout_value> values) {
   record_writer w(out);
   const std::span<const layout_step> steps = layout.steps();
   struct loop {
@@ -386,7 +384,6 @@ void write_records(output_stream& out, const record_layout& layout,
     programming_error("layout \"" + layout.text() + "\" has fewer data descriptors than the " +
                       std::to_string(values.size()) + " values");
   }
-  if (copy != nullptr) put_text(*copy, w.call_bytes());
   w.finish();
 }
 
@@ -470,12 +467,6 @@ void write_layout(output_stream& out, const record_layout& layout,
 void write_layout(output_stream& out, const record_layout& layout,
                   std::initializer_list<layout_value> values) {
   write_records(out, layout, std::span<const layout_value>(values.begin(), values.size()));
-}
-
-void write_layout_to_both(output_stream& first, output_stream& second, const record_layout& layout,
-                          std::initializer_list<layout_value> values) {
-  write_records(first, layout, std::span<const layout_value>(values.begin(), values.size()),
-                &second);
 }
 
 std::string format_layout(const record_layout& layout, std::span<const layout_value> values) {

@@ -63,10 +63,6 @@ void write_layout(output_stream& out, const record_layout& layout,
                   std::span<const layout_value> values);
 void write_layout(output_stream& out, const record_layout& layout,
                   std::initializer_list<layout_value> values = {});
-// The same records to two streams (the report and the plot data file),
-// formatted once.
-void write_layout_to_both(output_stream& first, output_stream& second, const record_layout& layout,
-                          std::initializer_list<layout_value> values);
 
 // The records a layout produces for the values, CR LF after each.
 std::string format_layout(const record_layout& layout, std::span<const layout_value> values);
@@ -83,6 +79,10 @@ std::string format_layout(const record_layout& layout,
 // outside these rules do not compile.
 template <const record_layout& layout, class... Values>
 void write_record(output_stream& out, const Values&... values);
+// The same record to two streams (the report and the plot data file),
+// formatted once.
+template <const record_layout& layout, class... Values>
+void write_record_to_both(output_stream& first, output_stream& second, const Values&... values);
 
 // Free-form (list) output of one record: each integer right-justified in 12
 // columns; no values give an empty record.
@@ -159,10 +159,9 @@ template <const record_layout& layout, std::size_t i, class Values>
   }
 }
 
-}  // namespace record_steps
-
+// The record to `out`, and the same bytes to `copy` when it is given.
 template <const record_layout& layout, class... Values>
-void write_record(output_stream& out, const Values&... values) {
+void write_one_record(output_stream& out, output_stream* copy, const Values&... values) {
   static_assert(record_steps::one_plain_record(layout),
                 "write_record writes one record of positioning, texts, Aw, Fw.d and Ew.d");
   static_assert(record_steps::data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
@@ -184,7 +183,20 @@ void write_record(output_stream& out, const Values&... values) {
   p[0] = '\r';
   p[1] = '\n';
   w.advance_to(p + 2);
+  if (copy != nullptr) put_text(*copy, w.call_bytes());
   w.finish();
+}
+
+}  // namespace record_steps
+
+template <const record_layout& layout, class... Values>
+void write_record(output_stream& out, const Values&... values) {
+  record_steps::write_one_record<layout>(out, nullptr, values...);
+}
+
+template <const record_layout& layout, class... Values>
+void write_record_to_both(output_stream& first, output_stream& second, const Values&... values) {
+  record_steps::write_one_record<layout>(first, &second, values...);
 }
 
 }  // namespace korvu

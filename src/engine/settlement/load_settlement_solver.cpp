@@ -176,7 +176,7 @@ void print_qw_curve(engine_state& s) {
   for (int p = 1; p <= q.qw_point_count; ++p) {
     s.files.place.number = p;
     const double load = english ? q.qw_load(p) / 1000.0_sp : q.qw_load(p);
-    write_layout_to_both(s.files.report, s.files.plot, tip_point_layout, {load, q.qw_movement(p)});
+    write_record_to_both<tip_point_layout>(s.files.report, s.files.plot, load, q.qw_movement(p));
   }
 }
 

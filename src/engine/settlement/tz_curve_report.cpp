@@ -38,7 +38,7 @@ void write_tz_curve_points(engine_state& s, int k) {
   for (int p = 1; p <= tz_curve_points; ++p) {
     const double t = c.tz_load_transfer(p, k);
     const double z = c.tz_movement(p, k);
-    write_layout_to_both(s.files.report, s.files.plot, curve_point_layout, {t, z});
+    write_record_to_both<curve_point_layout>(s.files.report, s.files.plot, t, z);
   }
 }
 

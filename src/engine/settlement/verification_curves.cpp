@@ -13,8 +13,7 @@ namespace {
 
 constexpr record_layout box_layout{
     "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)"};
-constexpr record_layout outside_layout{
-    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')"};
+constexpr record_layout outside_layout{"(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')"};
 
 }  // namespace
 
