@@ -145,6 +145,11 @@ TEST(TipResistance, ClayPlugFrictionByAlphaOnTheRemoldedStrength) {
     double stress_bottom;
     double expected;
   };
+  auto shared = tip_test_grid(3, 1.0, 1.0);
+  make_open(*shared, 11.0);
+  shared->sub.sublayer_soil_type(2) = 2.0;
+  shared->sub.sublayer_su_remolded(2) = 0.5;
+  shared->run.method_code = 4;
   for (const Case c : {
            Case{1.0, 2.0, 0.5 * 0.70711},  // psi 0.5
            Case{4.0, 2.0, 0.5 * 0.42045},  // psi 2
@@ -166,6 +171,15 @@ TEST(TipResistance, ClayPlugFrictionByAlphaOnTheRemoldedStrength) {
     EXPECT_EQ(plug_unit(*s, pair_bottom, 2), plug_unit(*s, pair_top, 2));
     EXPECT_EQ(s->pairs.effective_stress_pair(pair_bottom, 2),
               c.stress_bottom > 0.0 ? c.stress_bottom : 1.0E-10_sp);
+
+    // Computed again on the state of an earlier case, and again with the
+    // same strength: the factor is that of the sublayer's strength now.
+    shared->sub.sublayer_su(2) = c.su;
+    set_stresses(*shared, 2, 0.0, c.stress_bottom);
+    for (int call = 0; call < 2; ++call) {
+      compute_tip_resistance(*shared);
+      EXPECT_EQ(plug_unit(*shared, pair_top, 2), plug_unit(*s, pair_top, 2));
+    }
   }
 }
 

@@ -59,7 +59,13 @@ double clay_plug_friction(engine_state& s, int i) {
   double& sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
   sv_bottom = std::max(sv_bottom, 1.0E-10_sp);
   const double psi = std::max(s.sub.sublayer_su(i) / sv_bottom, 1.0E-10_sp);
-  return api_clay_adhesion_factor(psi) * s.sub.sublayer_su_remolded(i);
+  // The factor of the same psi is the one computed before.
+  capacity_work& w = s.capacity_own;
+  if (!(w.plug_adhesion_psi(i) == psi)) {
+    w.plug_adhesion_psi(i) = psi;
+    w.plug_adhesion_factor(i) = api_clay_adhesion_factor(psi);
+  }
+  return w.plug_adhesion_factor(i) * s.sub.sublayer_su_remolded(i);
 }
 
 // tip_force_pair at both ends of every sublayer: section_force of the unit end

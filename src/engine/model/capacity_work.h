@@ -21,6 +21,10 @@ struct capacity_work {
   node_real node_plug_friction_enhanced;   // kips / kN: over the enhanced end above node k
   node_real node_plug_friction_increment;  // kips / kN: growth from node k-1 to k
   node_real node_plug_friction_used;       // kips / kN: mobilised with the tip at node k
+  // The adhesion factor of each clay sublayer's plug friction with the psi
+  // it was computed for: the tip of every method asks for it again.
+  sublayer_real plug_adhesion_psi;
+  sublayer_real plug_adhesion_factor;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
