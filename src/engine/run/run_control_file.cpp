@@ -26,7 +26,13 @@ constexpr int path_record_width = 4096;
 
 // A path without the blanks and tabs that end its record.
 std::string_view without_trailing_blanks(std::string_view text) {
+  // A record of the run-control file is read as 4096 columns, mostly the
+  // blanks that fill it up: those go 32 at a time.
+  constexpr std::string_view blanks = "                                ";
   std::size_t end = text.size();
+  while (end >= blanks.size() && text.substr(end - blanks.size(), blanks.size()) == blanks) {
+    end -= blanks.size();
+  }
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   return text.substr(0, end);
 }
