@@ -41,6 +41,7 @@ using clock_type = std::chrono::steady_clock;
 namespace {
 
 constexpr std::array<const char*, 3> sizes = {"quarter", "half", "full"};
+constexpr int measurements = 5;
 
 constexpr int phase_count = static_cast<int>(korvu::run_phase::finished);
 constexpr std::array<const char*, phase_count> phase_names = {"reading", "echo",       "pass 1",
@@ -213,15 +214,21 @@ void print_summary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Five measurements of each (--benchmark_repetitions overrides it): the
+  // fastest of more of them is less at the mercy of other work on the machine.
   for (const char* size : sizes) {
     benchmark::RegisterBenchmark((std::string("run/") + size).c_str(),
                                  [size](benchmark::State& state) { run_case(state, size); })
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->Repetitions(measurements)
+        ->ReportAggregatesOnly(true);
   }
   benchmark::RegisterBenchmark("floor/full", write_floor)
       ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+      ->UseRealTime()
+      ->Repetitions(measurements)
+      ->ReportAggregatesOnly(true);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
