@@ -188,16 +188,20 @@ class sublayer_walk {
 
 // The value of a pair at the vertical depth z: top(j) + (bottom(j) - top(j))
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below
-// the last sublayer; the second form finds the sublayer along a walk.
+// the last sublayer; the sublayer found by a search, along a walk, or given
+// (for several pairs at one depth).
 double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z);
-inline double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
-                                  sublayer_walk& walk) {
-  const sublayer_at_depth at = walk.at(z);
+inline double pair_value_at(const engine_state& s, const pair_real& pair, double z,
+                            const sublayer_at_depth& at) {
   if (at.below_last) return pair(pair_bottom, at.j);
   const double top = pair(pair_top, at.j);
   const double bottom = pair(pair_bottom, at.j);
   const double thickness = s.sub.sublayer_thickness(at.j);
   return top + (bottom - top) / thickness * (z - (at.cumulated - thickness));
+}
+inline double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
+                                  sublayer_walk& walk) {
+  return pair_value_at(s, pair, z, walk.at(z));
 }
 
 // max(k) = sublayer_max_friction(sublayer_beginning_at_node(k)) for

@@ -155,12 +155,12 @@ void store_node_plug_values(engine_state& s) {
                              ? 0.0_sp
                              : pair_value_at_depth(s, w.plug_friction_pair, z - le, above_end);
     w.node_plug_friction_above(k) = above;
-    w.node_plug_friction_enhanced(k) =
-        pair_value_at_depth(s, w.plug_friction_pair, z, at_node) - above;
+    const sublayer_at_depth at = at_node.at(z);
+    w.node_plug_friction_enhanced(k) = pair_value_at(s, w.plug_friction_pair, z, at) - above;
     w.node_plug_friction_increment(k) =
         k == 1 ? w.node_plug_friction_enhanced(1)
                : w.node_plug_friction_enhanced(k) - w.node_plug_friction_enhanced(k - 1);
-    w.node_plug_tip_force(k) = pair_value_at_depth(s, s.pairs.tip_force_pair, z, at_node);
+    w.node_plug_tip_force(k) = pair_value_at(s, s.pairs.tip_force_pair, z, at);
     w.node_plug_friction_used(k) = 0.0_sp;
     s.nodes.node_plug_slip_length(k) = 0.0_sp;
   }
