@@ -127,6 +127,21 @@ TEST(TipResistance, SandPlugFrictionByEarthPressureWithTheApiLimit) {
   EXPECT_NEAR(kt * 200.0, 92.38, 5.0E-3);
 }
 
+// One state through several calls, the friction angle changed between some
+// of them: each call takes the tangent of the angle it finds.
+TEST(TipResistance, SandPlugFrictionTakesTheAngleOfEachCall) {
+  auto s = tip_test_grid(3, 1.0, 1.0, 2);
+  make_open(*s, 280.0);
+  set_stresses(*s, 1, 100.0, 100.0);
+  s->run.method_code = 3;
+  for (const double phi : {35.0, 35.0, 25.0, 25.0, 35.0, 5.0}) {
+    SCOPED_TRACE(phi);
+    s->sub.sublayer_friction_angle(1) = phi;
+    compute_tip_resistance(*s);
+    EXPECT_EQ(plug_unit(*s, pair_top, 1), 0.8_sp * std::tan((phi - 5.0_sp) / 57.2958_sp) * 100.0);
+  }
+}
+
 TEST(TipResistance, SandPlugFrictionLimitedBySoilRow) {
   auto s = tip_test_grid(3, 1.0, 1.0, 2);
   make_open(*s, 280.0);

@@ -16,6 +16,13 @@ bool uses_method_friction_pair(int method) {
   return method == 1 || method == 2 || (method >= 5 && method <= 8);
 }
 
+// f(argument), or the value kept for the same argument before.
+template <class Function>
+double kept(kept_value& k, double argument, Function f) {
+  if (!k.known || !(k.argument == argument)) k = {true, argument, f(argument)};
+  return k.value;
+}
+
 // Force on the pile section from the unit end bearing q (ksf / kPa), kips / kN:
 //   q * tip_area                                  when tip_area > 1.0E-4
 //   q * 0.7853975 * (D^2 - Di^2) / 144 | 1 000 000  otherwise (the annulus)
@@ -36,9 +43,11 @@ struct plug_friction_ends {
 // Plug unit friction of sand sublayer i, ksf / kPa, delta = phi - 5:
 //   f = min(max_friction, K tan(delta / 57.2958) s'v) at each end; API RP 2A
 //   also limited by api_limit_unit_friction(delta) (* 47.8 in SI).
-plug_friction_ends sand_plug_friction(const engine_state& s, int i) {
+plug_friction_ends sand_plug_friction(engine_state& s, int i) {
   const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
-  const double kt = s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp);
+  const double tangent = kept(s.capacity_own.plug_friction_tangent(i), delta / 57.2958_sp,
+                              [](double radians) { return std::tan(radians); });
+  const double kt = s.sub.sublayer_k(i) * tangent;
   const double max_friction = s.sub.sublayer_max_friction(i);
   plug_friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
                        std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};
@@ -59,13 +68,8 @@ double clay_plug_friction(engine_state& s, int i) {
   double& sv_bottom = s.pairs.effective_stress_pair(pair_bottom, i);
   sv_bottom = std::max(sv_bottom, 1.0E-10_sp);
   const double psi = std::max(s.sub.sublayer_su(i) / sv_bottom, 1.0E-10_sp);
-  // The factor of the same psi is the one computed before.
-  capacity_work& w = s.capacity_own;
-  if (!(w.plug_adhesion_psi(i) == psi)) {
-    w.plug_adhesion_psi(i) = psi;
-    w.plug_adhesion_factor(i) = api_clay_adhesion_factor(psi);
-  }
-  return w.plug_adhesion_factor(i) * s.sub.sublayer_su_remolded(i);
+  return kept(s.capacity_own.plug_adhesion_factor(i), psi, api_clay_adhesion_factor) *
+         s.sub.sublayer_su_remolded(i);
 }
 
 // tip_force_pair at both ends of every sublayer: section_force of the unit end

@@ -8,6 +8,14 @@
 
 namespace korvu {
 
+// The value of a function of one argument, kept with the argument it was
+// computed for (none while `known` is false).
+struct kept_value {
+  bool known;
+  double argument;
+  double value;
+};
+
 struct capacity_work {
   // Sublayer bottoms by cumulated thicknesses, for the searches by depth:
   // thickness(1) + ... + thickness(i), added in that order. Built whenever
@@ -21,10 +29,11 @@ struct capacity_work {
   node_real node_plug_friction_enhanced;   // kips / kN: over the enhanced end above node k
   node_real node_plug_friction_increment;  // kips / kN: growth from node k-1 to k
   node_real node_plug_friction_used;       // kips / kN: mobilised with the tip at node k
-  // The adhesion factor of each clay sublayer's plug friction with the psi
-  // it was computed for: the tip of every method asks for it again.
-  sublayer_real plug_adhesion_psi;
-  sublayer_real plug_adhesion_factor;
+  // Per sublayer, the tangent of the sand plug friction angle and the
+  // adhesion factor of the clay plug friction, each with the angle or psi it
+  // was computed for: the tip of every method asks for them again.
+  array1<kept_value, max_sublayers> plug_friction_tangent;
+  array1<kept_value, max_sublayers> plug_adhesion_factor;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
