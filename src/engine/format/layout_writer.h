@@ -159,12 +159,20 @@ template <const record_layout& layout, std::size_t i, class Values>
   }
 }
 
+// Steps i... of the layout from p; the position after them.
+template <const record_layout& layout, class Values, std::size_t... i>
+[[gnu::always_inline]] inline char* write_steps(char* p, const Values& values,
+                                                std::index_sequence<i...>) {
+  ((p = write_step<layout, i>(p, values)), ...);
+  return p;
+}
+
 // The record to `out`, and the same bytes to `copy` when it is given.
 template <const record_layout& layout, class... Values>
 void write_one_record(output_stream& out, output_stream* copy, const Values&... values) {
-  static_assert(record_steps::one_plain_record(layout),
+  static_assert(one_plain_record(layout),
                 "write_record writes one record of positioning, texts, Aw, Fw.d and Ew.d");
-  static_assert(record_steps::data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
+  static_assert(data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
                 "write_record takes one value for each data descriptor");
   // Nothing of the record is written when a real is not finite.
   const auto check = [](const auto& value) {
@@ -174,12 +182,9 @@ void write_one_record(output_stream& out, output_stream* copy, const Values&... 
   };
   (check(values), ...);
   fields::record_writer w(out);
-  char* p = w.reserve(record_steps::record_bytes(layout));
-  const auto value_refs = std::forward_as_tuple(values...);
-  [&]<std::size_t... i>(std::index_sequence<i...>) {
-    ((p = record_steps::write_step<layout, i>(p, value_refs)), ...);
-  }
-  (std::make_index_sequence<layout.steps().size()>{});
+  char* p = w.reserve(record_bytes(layout));
+  p = write_steps<layout>(p, std::forward_as_tuple(values...),
+                          std::make_index_sequence<layout.steps().size()>{});
   p[0] = '\r';
   p[1] = '\n';
   w.advance_to(p + 2);
