@@ -141,6 +141,24 @@ std::string read_whole_file(const fs::path& path) {
   return text;
 }
 
+// Where `word` starts in `text`, or npos. A plain loop: libFuzzer takes the
+// operands of memcmp and its kin for mutations, and the words that the checks
+// look for must not leak into the inputs that way (an input holding them is
+// not checked for them).
+std::size_t position_of(std::string_view text, std::string_view word) {
+  if (word.size() > text.size()) return std::string_view::npos;
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < word.size() && text[at + i] == word[i]) ++i;
+    if (i == word.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+bool contains(std::string_view text, std::string_view word) {
+  return position_of(text, word) != std::string_view::npos;
+}
+
 // The start of the line `marker` at or after `from`, or npos.
 std::size_t find_marker_line(std::string_view data, std::size_t from, std::string_view marker) {
   for (std::size_t at = data.find(marker, from); at != std::string_view::npos;
@@ -246,16 +264,15 @@ void check_run(const places& p, std::int32_t result, const std::string& console,
                std::string_view data) {
   if (result != 0 && result != 1)
     finding("IKORVU returned " + std::to_string(result) + ", neither 0 nor 1", console);
-  if (console.find(internal_error_line) != std::string::npos &&
-      data.find("INTERNAL ERROR") == std::string_view::npos)
+  if (contains(console, internal_error_line) && !contains(data, "INTERNAL ERROR"))
     finding("the console shows an internal error", console);
   if (result == 0) {
     for (const std::string_view word : {"NaN", "Infinity"}) {
-      if (data.find(word) != std::string_view::npos) continue;
+      if (contains(data, word)) continue;
       for (const auto& entry : fs::directory_iterator(p.scratch)) {
         if (!entry.is_regular_file()) continue;
         const std::string text = read_whole_file(entry.path());
-        const std::size_t at = text.find(word);
+        const std::size_t at = position_of(text, word);
         if (at == std::string::npos) continue;
         const std::size_t line_end = text.find('\n', at);
         const std::size_t line_start = text.find_last_of('\n', at) + 1;  // npos + 1 is 0
