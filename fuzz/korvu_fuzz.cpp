@@ -1,27 +1,28 @@
 // libFuzzer target: one call of IKORVU per input, on files cut from it.
 //
 // An input is names.dat, then a line "%% input.dat" and the input data file,
-// then a line "%% cpt.dat" and the CPT data file; a missing part is an empty
+// then a line "%% cpt.dat" and the CPT data file, then a line "%% console"
+// and what the console answers to the prompts; a missing part is an empty
 // file. The three files are written into a private scratch folder, which is
-// the working directory during the call. Every '/' of names.dat becomes '_',
-// so that each path it gives is a plain name inside the scratch folder: the
-// point is the readers and the analysis, not the file system. The console
-// reads end of input.
+// the working directory during the call. Every '/' of names.dat and of the
+// console answers becomes '_', so that each path they give is a plain name
+// inside the scratch folder: the point is the readers and the analysis, not
+// the file system.
 //
 // The call fails the fuzzer (abort, so libFuzzer keeps the input) when
 //   - the result is neither 0 nor 1;
 //   - the console shows the engine's INTERNAL ERROR message;
 //   - the result is 0 and a file of the run holds "NaN" or "Infinity";
 //   - anything outside the scratch folder changed: the private folder that
-//     holds it, or a file of the folder the fuzzer was started in that has a
-//     name of a names.dat line (the only names the run can use; libFuzzer
-//     writes other files there meanwhile).
+//     holds it, or a file of the folder the fuzzer was started in that has
+//     the name of a line of names.dat or of the answers (the only names the
+//     run can use; libFuzzer writes other files there meanwhile).
 // A text that the input itself holds is not looked for in the outputs (a
 // title is echoed into the report).
 //
-// With KORVU_FUZZ_SPLIT_TO=DIR in the environment the three files are also
-// written to DIR before each call, e.g. to make an end-to-end case of a
-// finding.
+// With KORVU_FUZZ_SPLIT_TO=DIR in the environment the three files (and the
+// console answers as `stdin`) are also written to DIR before each call, the
+// start of an end-to-end case of a finding.
 //
 // The engine's records stay between calls, as in the front-end's process: a
 // finding may need the inputs before it. Run the one input again to see
@@ -52,6 +53,7 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view input_marker = "%% input.dat\n";
 constexpr std::string_view cpt_marker = "%% cpt.dat\n";
+constexpr std::string_view console_marker = "%% console\n";
 
 // Where the engine may write: `scratch`, the only entry of `root`.
 struct places {
@@ -62,6 +64,7 @@ struct places {
   struct stat scratch_status;
   fs::path split_to;      // KORVU_FUZZ_SPLIT_TO, absolute
   int console = -1;       // memory file that takes the console during a call
+  int answers = -1;       // memory file of the console answers, the process's stdin
   int saved_stdout = -1;  // the process's own stdout
 };
 
@@ -106,15 +109,19 @@ struct stat status_of(const fs::path& path) {
   return st;
 }
 
-void write_whole_file(const fs::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) harness_failure("cannot create " + path.string() + ": " + std::strerror(errno));
+void write_bytes(int fd, std::string_view bytes, const std::string& what) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) harness_failure("cannot write " + path.string() + ": " + std::strerror(errno));
+    if (n <= 0) harness_failure("cannot write " + what + ": " + std::strerror(errno));
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void write_whole_file(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) harness_failure("cannot create " + path.string() + ": " + std::strerror(errno));
+  write_bytes(fd, bytes, path.string());
   ::close(fd);
 }
 
@@ -172,27 +179,32 @@ struct run_files {
   std::string names;
   std::string input;
   std::string cpt;
+  std::string answers;
 };
+
+// The part of `data` from `from` up to the line `marker` (or the end), and
+// where the part after that line starts (npos when there is none).
+std::pair<std::string_view, std::size_t> part_up_to(std::string_view data, std::size_t from,
+                                                    std::string_view marker) {
+  if (from == std::string_view::npos) return {{}, std::string_view::npos};
+  const std::size_t at = find_marker_line(data, from, marker);
+  if (at == std::string_view::npos) return {data.substr(from), std::string_view::npos};
+  return {data.substr(from, at - from), at + marker.size()};
+}
 
 run_files split_input(std::string_view data) {
   run_files files;
-  const std::size_t input_at = find_marker_line(data, 0, input_marker);
-  if (input_at == std::string_view::npos) {
-    files.names = data;
-  } else {
-    files.names = data.substr(0, input_at);
-    const std::size_t body = input_at + input_marker.size();
-    const std::size_t cpt_at = find_marker_line(data, body, cpt_marker);
-    if (cpt_at == std::string_view::npos) {
-      files.input = data.substr(body);
-    } else {
-      files.input = data.substr(body, cpt_at - body);
-      files.cpt = data.substr(cpt_at + cpt_marker.size());
-    }
-  }
-  // Every path of names.dat names an entry of the scratch folder ("." and
-  // ".." are folders, which no file of the run can replace).
+  const auto [names, input_from] = part_up_to(data, 0, input_marker);
+  const auto [input, cpt_from] = part_up_to(data, input_from, cpt_marker);
+  const auto [cpt, answers_from] = part_up_to(data, cpt_from, console_marker);
+  files.names = names;
+  files.input = input;
+  files.cpt = cpt;
+  if (answers_from != std::string_view::npos) files.answers = data.substr(answers_from);
+  // Every path names an entry of the scratch folder ("." and ".." are
+  // folders, which no file of the run can replace).
   std::replace(files.names.begin(), files.names.end(), '/', '_');
+  std::replace(files.answers.begin(), files.answers.end(), '/', '_');
   return files;
 }
 
@@ -206,22 +218,20 @@ void clear_folder(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
 }
 
-// The names that the lines of names.dat can give: each line, cut at CR too,
-// without a byte-order mark and without trailing blanks and tabs.
-std::set<std::string> names_in(std::string_view names_dat) {
-  std::set<std::string> names;
+// Adds the names that the lines of `text` can give: each line, cut at CR
+// too, without a byte-order mark and without trailing blanks and tabs.
+void add_names_in(std::string_view text, std::set<std::string>& names) {
   std::size_t start = 0;
-  while (start <= names_dat.size()) {
-    std::size_t end = names_dat.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = names_dat.size();
-    std::string_view line = names_dat.substr(start, end - start);
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
     if (line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     const std::string name(line.substr(0, line.find('\0')));
     if (!name.empty() && name != "." && name != "..") names.insert(name);
     start = end + 1;
   }
-  return names;
 }
 
 // Status of the entries of `folder` that have one of `names`.
@@ -306,10 +316,9 @@ places* set_up() {
   if (p->saved_stdout < 0)
     harness_failure("cannot keep stdout: " + std::string(std::strerror(errno)));
 
-  // Answers to the console prompts: none.
-  const int null_in = ::open("/dev/null", O_RDONLY);
-  if (null_in < 0 || ::dup2(null_in, STDIN_FILENO) < 0) harness_failure("cannot redirect stdin");
-  ::close(null_in);
+  p->answers = ::memfd_create("korvu-answers", MFD_CLOEXEC);
+  if (p->answers < 0 || ::dup2(p->answers, STDIN_FILENO) < 0)
+    harness_failure("cannot redirect stdin");
 
   // The same report date in every run.
   ::setenv("SOURCE_DATE_EPOCH", "1614935223", 1);
@@ -332,12 +341,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const std::string_view data(reinterpret_cast<const char*>(bytes), size);
   const run_files files = split_input(data);
 
-  const std::set<std::string> names = names_in(files.names);
+  std::set<std::string> names;
+  add_names_in(files.names, names);
+  add_names_in(files.answers, names);
   const auto start_before = entries_named(p.start, names);
 
   clear_folder(p.scratch);
   write_files(p.scratch, files);
-  if (!p.split_to.empty()) write_files(p.split_to, files);
+  if (!p.split_to.empty()) {
+    write_files(p.split_to, files);
+    if (!files.answers.empty()) write_whole_file(p.split_to / "stdin", files.answers);
+  }
+
+  // The console answers from their start, with nothing left of the last call.
+  if (::ftruncate(p.answers, 0) != 0 || ::lseek(p.answers, 0, SEEK_SET) != 0)
+    harness_failure("cannot reset the console answers");
+  write_bytes(p.answers, files.answers, "the console answers");
+  if (std::fseek(stdin, 0, SEEK_SET) != 0) harness_failure("cannot rewind stdin");
 
   if (::ftruncate(p.console, 0) != 0 || ::lseek(p.console, 0, SEEK_SET) != 0)
     harness_failure("cannot reset the console file");
