@@ -247,6 +247,71 @@ TEST(SideCommon, NodesBeyondTheBuiltSublayers) {
                "node_side_resistance");
 }
 
+// Sublayers 0.1, 0.2 and 0.7 ft thick, their bottoms summed as the sublayer
+// builder leaves them (0.1, 0.30000000000000004, 1.0): the search by depth
+// on every boundary, within the margin of 1.0E-6 above and beyond it, on the
+// last bottom and below the profile.
+TEST(SideCommon, SublayerSearchByCumulatedThickness) {
+  auto s = side_test_grid(3, 1.0, 1.0);
+  const double tops[] = {0.0, 0.1, 0.1 + 0.2};
+  const double bottoms[] = {0.1, 0.1 + 0.2, 0.1 + 0.2 + 0.7};
+  for (int i = 1; i <= 3; ++i) {
+    s->sub.sublayer_top(i) = tops[i - 1];
+    s->sub.sublayer_bottom(i) = bottoms[i - 1];
+  }
+  store_sublayer_thicknesses(*s);
+  set_pair(*s, 1, 0, 1);
+  set_pair(*s, 2, 10, 30);
+  set_pair(*s, 3, 100, 170);
+  const double b2 = s->capacity_own.cumulated_thickness(2);
+  const double b3 = s->capacity_own.cumulated_thickness(3);
+  struct Case {
+    double z;
+    int j;
+    bool below_last;
+    double value;
+  };
+  const Case cases[] = {
+      {-0.5, 1, false, -5.0},              // above the surface: sublayer 1, its line extended
+      {0.0, 1, false, 0.0},                // the surface
+      {0.1, 1, false, 1.0},                // a boundary belongs to the upper sublayer
+      {0.1 + 5.0E-7, 1, false, 1.000005},  // within the margin still
+      {0.1 + 2.0E-6, 2, false, 10.0002},   // beyond it: the sublayer below
+      {0.2, 2, false, 20.0},
+      {b2, 2, false, 30.0},
+      {0.65, 3, false, 135.0},
+      {b3, 3, false, 170.0},               // the bottom of the last sublayer
+      {b3 + 5.0E-7, 3, false, 170.00005},  // within the margin of the last bottom
+      {b3 + 2.0E-6, 3, true, 170.0},       // below the profile: the last bottom value
+      {25.0, 3, true, 170.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.z));
+    const sublayer_at_depth at = find_sublayer_at_depth(*s, c.z);
+    EXPECT_EQ(at.j, c.j);
+    EXPECT_EQ(at.below_last, c.below_last);
+    EXPECT_EQ(at.cumulated, s->capacity_own.cumulated_thickness(c.j));
+    EXPECT_NEAR(pair_value_at_depth(*s, s->pairs.unit_friction_pair, c.z), c.value, 1.0E-9);
+  }
+}
+
+// The sums follow the grid that the thicknesses were last stored for: a run
+// with twice as many sublayers of half the thickness finds its own.
+TEST(SideCommon, SublayerSumsFollowTheLatestGrid) {
+  auto s = side_test_grid(4, 1.0, 3.0);
+  EXPECT_EQ(find_sublayer_at_depth(*s, 1.5).j, 2);
+  s->run.sublayer_count = 8;
+  for (int i = 1; i <= 8; ++i) {
+    s->sub.sublayer_top(i) = 0.5 * (i - 1);
+    s->sub.sublayer_bottom(i) = 0.5 * i;
+  }
+  store_sublayer_thicknesses(*s);
+  EXPECT_EQ(s->sub.sublayer_thickness(8), 0.5);
+  EXPECT_EQ(find_sublayer_at_depth(*s, 1.5).j, 3);
+  EXPECT_EQ(find_sublayer_at_depth(*s, 3.9).j, 8);
+  EXPECT_TRUE(find_sublayer_at_depth(*s, 4.1).below_last);
+}
+
 TEST(SideCommon, PileOfOneNode) {
   auto s = side_test_grid(2, 1.0, 0.5);
   set_pair(*s, 1, 1, 1);

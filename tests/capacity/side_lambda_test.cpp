@@ -163,6 +163,40 @@ TEST(SideLambda, ZeroFrictionDepthRemovesCohesionButNotStress) {
   EXPECT_NEAR(s->capacity_own.lambda_mean_stress(11), 0.5, 1.0E-9);
 }
 
+// Three clay sublayers 1 ft thick with stress pairs (0, 1), (1, 3), (3, 6)
+// ksf and su 1, 2, 3 ksf, the pile 1 ft longer than the profile: the means
+// of nodes on every boundary take the integrals of the sublayers above
+// their own, and the node below the last sublayer extends its line.
+TEST(SideLambda, MeansOnSublayerBoundariesAndBelowTheProfile) {
+  auto s = side_test_grid(3, 1.0, 4.0);
+  s->pile.pile_modulus = 29.0E6;
+  const double stress[][2] = {{0.0, 1.0}, {1.0, 3.0}, {3.0, 6.0}};
+  for (int i = 1; i <= 3; ++i) {
+    s->sub.sublayer_soil_type(i) = 2.0;
+    s->sub.sublayer_su(i) = i;
+    s->pairs.effective_stress_pair(pair_top, i) = stress[i - 1][0];
+    s->pairs.effective_stress_pair(pair_bottom, i) = stress[i - 1][1];
+  }
+  compute_side_lambda(*s);
+  struct Case {
+    int node;
+    double mean_stress;
+    double mean_cohesion;
+  };
+  const Case cases[] = {
+      {1, 0.0, 1.0},                      // the surface: the top of sublayer 1
+      {2, 0.5, 1.0},                      // 1 ft, the bottom of sublayer 1 (no division by z)
+      {3, (0.5 + 2.0) / 2.0, 1.5},        // 2 ft: sublayer 1 whole, sublayer 2 to its bottom
+      {4, (0.5 + 2.0 + 4.5) / 3.0, 2.0},  // 3 ft: the bottom of the last sublayer
+      {5, (2.5 + 0.5 * (3.0 + 9.0) * 2.0) / 4.0, (3.0 + 3.0 * 2.0) / 4.0},  // 1 ft below it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    EXPECT_NEAR(s->capacity_own.lambda_mean_stress(c.node), c.mean_stress, 1.0E-12);
+    EXPECT_NEAR(s->capacity_own.lambda_mean_cohesion(c.node), c.mean_cohesion, 1.0E-12);
+  }
+}
+
 TEST(SideLambda, SandCohesionAndStiffnessFromTheTipArea) {
   // English sand, K 0 (taken as 1.0 and stored back), phi 30, stress 1 ksf;
   // a non-circular pile with tip area 0.5 ft2 = 72 in2; D = 12 in.

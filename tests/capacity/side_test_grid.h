@@ -4,6 +4,7 @@
 // factors 1, English units, compression.
 #include <memory>
 
+#include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 #include "engine/model/state.h"
 
@@ -27,6 +28,7 @@ inline std::unique_ptr<engine_state> side_test_grid(int count, double dz, double
     s->sub.sublayer_max_friction(i) = 9999999.0_sp;
     s->sub.sublayer_lrfd_friction(i) = 1.0;
   }
+  sum_sublayer_thicknesses(*s);
   return s;
 }
 

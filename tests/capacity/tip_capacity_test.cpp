@@ -92,6 +92,38 @@ TEST(TipCapacity, WindowIntegratesTheForceLinearlyWithinSublayers) {
   EXPECT_NEAR(s->nodes.node_tip_capacity(1), 5.0 / 2.0, 1.0E-9);
 }
 
+// Six sublayers 1 ft thick with the force 10 i kips in sublayer i and the
+// maximum force 100 + i, an 8 in pile (window 1 ft above and below the node)
+// 6 ft long: every window end lies on a sublayer boundary, and the window of
+// the last node reaches 1 ft below the profile.
+TEST(TipCapacity, WindowEndsOnSublayerBoundariesAndBelowTheProfile) {
+  auto s = unit_area_grid(6, 6.0);
+  s->pile.outer_diameter = 8.0;
+  for (int i = 1; i <= 6; ++i) {
+    s->pairs.unit_bearing_pair(pair_top, i) = 10.0 * i;
+    s->pairs.unit_bearing_pair(pair_bottom, i) = 10.0 * i;
+    s->sub.sublayer_max_bearing(i) = 100.0 + i;
+  }
+  compute_tip_capacity(*s);
+  struct Case {
+    int node;
+    double average;
+    double average_max;
+  };
+  const Case cases[] = {
+      {1, 10.0 / 2.0, 101.0 / 2.0},  // window from the surface: diluted
+      {2, (10.0 + 20.0) / 2.0, (101.0 + 102.0) / 2.0},
+      {3, (20.0 + 30.0) / 2.0, (102.0 + 103.0) / 2.0},
+      {6, (50.0 + 60.0) / 2.0, (105.0 + 106.0) / 2.0},  // down to the last bottom
+      {7, 60.0, 106.0},  // below the profile: the last sublayer's bottom forces
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    EXPECT_EQ(s->capacity_own.node_tip_average(c.node), c.average);
+    EXPECT_EQ(s->capacity_own.node_tip_average_max(c.node), c.average_max);
+  }
+}
+
 // A window reaching below the last sublayer holds the forces of its bottom
 // there, so the average is not diluted by soil that was not built.
 TEST(TipCapacity, WindowBelowTheLastSublayerHoldsItsBottomForces) {

@@ -12,7 +12,11 @@
 //   args              the runner's arguments, one a line ("{case}" stands for
 //                     the run's folder); without it the runner gets the folder
 //   stdin             what the run reads on its standard input (else nothing)
+//   expected.stderr   what the runner writes to stderr (not compared without
+//                     it; KORVU_UPDATE_GOLDEN=1 rewrites it only where it exists)
 //   about             what the case shows (not used by the driver)
+//   only-posix        one line saying why the case needs a POSIX system
+//                     (paths such as /dev/full); the Windows check skips it
 //
 // The case is copied to WORK_DIR and run there with SOURCE_DATE_EPOCH and TZ
 // fixed. Every occurrence of the absolute path of WORK_DIR in the outputs is
@@ -61,7 +65,8 @@ void write_file(const fs::path& path, const std::string& text) {
 
 bool is_control_file(const fs::path& relative) {
   const std::string first = relative.begin()->string();
-  return first == "args" || first == "stdin" || first == "about" || first.rfind("expected", 0) == 0;
+  return first == "args" || first == "stdin" || first == "about" || first == "only-posix" ||
+         first.rfind("expected", 0) == 0;
 }
 
 // Files below `root` by relative path, with their contents.
@@ -213,6 +218,8 @@ int main(int argc, char** argv) {
   const std::string place = work.string();
   auto neutral = [&](const std::string& text) { return replace_all(text, place, "<case>"); };
   const std::string console = neutral(read_file(console_file));
+  const std::string errors = neutral(read_file(stderr_file));
+  const bool compares_errors = fs::exists(case_dir / "expected.stderr");
   std::map<std::string, std::string> outputs;
   for (const auto& [name, text] : snapshot(work)) {
     const auto old = before.find(name);
@@ -222,6 +229,7 @@ int main(int argc, char** argv) {
   if (update) {
     write_file(case_dir / "expected.console", console);
     write_file(case_dir / "expected.rc", std::to_string(rc) + "\n");
+    if (compares_errors) write_file(case_dir / "expected.stderr", errors);
     fs::remove_all(case_dir / "expected");
     for (const auto& [name, text] : outputs) write_file(case_dir / "expected" / name, text);
     std::cout << "updated the expected files of " << case_dir.string() << " (" << outputs.size()
@@ -238,6 +246,8 @@ int main(int argc, char** argv) {
   const std::string expected_rc = read_file(case_dir / "expected.rc");
   report("exit code", first_difference(expected_rc, std::to_string(rc) + "\n"));
   report("console", first_difference(read_file(case_dir / "expected.console"), console));
+  if (compares_errors)
+    report("stderr", first_difference(read_file(case_dir / "expected.stderr"), errors));
   const std::map<std::string, std::string> expected = snapshot(case_dir / "expected");
   for (const auto& [name, text] : expected) {
     const auto actual = outputs.find(name);
@@ -254,7 +264,6 @@ int main(int argc, char** argv) {
       std::cout << name << ": written by the run, but not expected\n";
     }
   if (!ok) {
-    const std::string errors = read_file(stderr_file);
     if (!errors.empty()) std::cout << "stderr of the run:\n" << errors;
     std::cout << "outputs kept in " << work.string()
               << "; KORVU_UPDATE_GOLDEN=1 rewrites the expected files\n";

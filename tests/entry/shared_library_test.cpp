@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +123,101 @@ TEST_F(SharedLibrary, ASecondCallWithTheSameFilesWritesTheSameFiles) {
   EXPECT_FALSE(reports[0].empty());
   EXPECT_TRUE(reports[0] == reports[1]) << "the reports of the two calls differ";
   EXPECT_TRUE(plots[0] == plots[1]) << "the plot data files of the two calls differ";
+}
+
+// The run files of a case folder (names.dat and what it names), without the
+// case's own files (about, expected results).
+void copy_run_files(const fs::path& from, const fs::path& to) {
+  fs::create_directories(to);
+  for (const auto& entry : fs::directory_iterator(from)) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name == "about" || name.rfind("expected", 0) == 0) continue;
+    fs::copy_file(entry.path(), to / name);
+  }
+}
+
+// The number of calls: KORVU_REPEAT_CALLS when set (a long soak), else 200.
+int repeat_calls() {
+  const char* text = std::getenv("KORVU_REPEAT_CALLS");
+  if (text == nullptr || *text == '\0') return 200;
+  return std::max(2, std::atoi(text));
+}
+
+// Standard output of the process, sent to a file while it lives (the
+// engine's console text of every call would fill the test log).
+class stdout_to_file {
+ public:
+  explicit stdout_to_file(const fs::path& path) {
+    std::fflush(stdout);
+    saved_ = ::dup(STDOUT_FILENO);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file != nullptr) {
+      ::dup2(::fileno(file), STDOUT_FILENO);
+      std::fclose(file);
+    }
+  }
+  ~stdout_to_file() {
+    std::fflush(stdout);
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDOUT_FILENO);
+      ::close(saved_);
+    }
+  }
+  stdout_to_file(const stdout_to_file&) = delete;
+  stdout_to_file& operator=(const stdout_to_file&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// Many calls in one loaded library, alternating an English and an SI run
+// with different methods, must each write the report and the plot data file
+// of the first call of their kind: nothing one call leaves in the records
+// may change the next. KORVU_REPEAT_CALLS=10000 makes it a soak test.
+TEST_F(SharedLibrary, AlternatingCallsWriteTheFilesOfTheFirstCallOfTheirKind) {
+  in_empty_folder folder;
+  const fs::path here = fs::current_path();
+  struct run_kind {
+    fs::path folder;
+    const char* report_name;
+    const char* plot_name;
+    std::string report, plot;  // of the first call
+  };
+  run_kind kinds[2] = {{here / "english", "pile.rpt", "pile.plt", "", ""},
+                       {here / "si", "report.out", "plot.dat", "", ""}};
+  copy_run_files(fs::path(KORVU_SOURCE_DIR) / "examples/sand-over-clay", kinds[0].folder);
+  copy_run_files(fs::path(KORVU_SOURCE_DIR) / "tests/cases/cpt_si_all_methods", kinds[1].folder);
+
+  const int calls = repeat_calls();
+  ::setenv("SOURCE_DATE_EPOCH", "1614935223", 1);
+  int failures = 0;
+  {
+    stdout_to_file console(here / "console.txt");
+    for (int call = 0; call < calls && failures < 5; ++call) {
+      run_kind& kind = kinds[call % 2];
+      fs::current_path(kind.folder);
+      const std::int32_t result = ikorvu_(korvu_handshake_first, korvu_handshake_second);
+      const std::string report = file_text(kind.report_name);
+      const std::string plot = file_text(kind.plot_name);
+      if (call < 2) {
+        kind.report = report;
+        kind.plot = plot;
+      }
+      if (result != 0 || report != kind.report || plot != kind.plot) {
+        ++failures;
+        ADD_FAILURE() << "call " << call + 1 << " in " << kind.folder.filename() << ": result "
+                      << result
+                      << (report != kind.report ? ", the report differs from the first" : "")
+                      << (plot != kind.plot ? ", the plot data file differs from the first" : "");
+      }
+    }
+  }
+  fs::current_path(here);
+  ::unsetenv("SOURCE_DATE_EPOCH");
+  for (const run_kind& kind : kinds) {
+    EXPECT_NE(kind.report.find("* COMPUTATION RESULT *"), std::string::npos) << kind.folder;
+    EXPECT_FALSE(kind.plot.empty()) << kind.folder;
+  }
 }
 
 TEST(SharedLibraryExports, OnlyIkorvu) {

@@ -202,6 +202,100 @@ TEST(FreeReader, ReadTextTakesTheFirstColumnsOfOneRecord) {
   EXPECT_EQ(in.line(), 4);
 }
 
+// LF, CR LF and a CR alone each end a line, in any mixture; a byte-order
+// mark is skipped at the start of the file and nowhere else.
+TEST(FreeReader, LinesEndAtLfCrLfOrCrAndAByteOrderMarkIsSkipped) {
+  struct row {
+    const char* name;
+    std::string text;
+    std::vector<std::string> records;
+  };
+  const std::string bom = "\xEF\xBB\xBF";
+  const row rows[] = {
+      {"LF", "a\nb\n\nc\n", {"a", "b", "", "c"}},
+      {"CR LF", "a\r\nb\r\n\r\nc", {"a", "b", "", "c"}},
+      {"CR", "a\rb\r\rc\r", {"a", "b", "", "c"}},
+      {"mixed", "a\rb\nc\r\n\n\rd", {"a", "b", "c", "", "", "d"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"mark", bom + "a\nb", {"a", "b"}},
+      {"mark alone on line 1", bom + "\r\nb", {"", "b"}},
+      {"mark on line 2", "a\n" + bom + "b", {"a", bom + "b"}},
+      {"mark twice", bom + bom + "a", {bom + "a"}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    input_file in;
+    in.open_text(r.text, "data.inp", "input data file");
+    for (const std::string& expected : r.records) {
+      const std::string record = in.read_text(8);
+      EXPECT_EQ(record.substr(0, record.find_last_not_of(' ') + 1), expected);
+    }
+    EXPECT_EQ(in.line(), static_cast<int>(r.records.size()));
+    EXPECT_EQ(input_error_of([&] { in.read_text(8); }),
+              "input data file data.inp ends after line " + std::to_string(r.records.size()) +
+                  " where a line of text is expected");
+  }
+
+  // Free-format groups see the same lines.
+  input_file in;
+  in.open_text(bom + "1 2\r3\r\n4\r", "cpt.dat", "CPT data file");
+  int a = 0, b = 0, c = 0;
+  in.read_list({&a});
+  in.read_list({&b, &c});
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(c, 4);
+  EXPECT_EQ(in.line(), 3);
+}
+
+// A text record is copied into the report or used as a path: a control
+// character other than tab in it is an input error naming its line and
+// column. Bytes of other scripts (UTF-8, Latin-1) are text.
+TEST(FreeReader, ATextRecordHoldsNoControlCharacterButTab) {
+  using namespace std::string_literals;
+  struct row {
+    std::string record;
+    const char* message;  // "" when accepted
+  };
+  const row rows[] = {
+      {"STEEL\tPILE", ""},
+      {"PF\xC3\x84HLE \xE9", ""},
+      {"STEEL\0PILE"s,
+       "input data file data.inp, line 2: the text holds the control character "
+       "0x00 in column 6; a line of text may hold no control character but tab"},
+      {"\x01", "the control character 0x01 in column 1;"},
+      {"A\x1f", "the control character 0x1F in column 2;"},
+      {"A\x7f", "the control character 0x7F in column 2;"},
+      {std::string(80, 'x') + "\x0c", "the control character 0x0C in column 81;"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.record);
+    input_file in;
+    in.open_text("first\n" + r.record + "\nthird\n", "data.inp", "input data file");
+    in.read_text(72);
+    const std::string message = input_error_of([&] { in.read_text(72); });
+    if (*r.message == '\0') {
+      EXPECT_EQ(message, "");
+    } else {
+      EXPECT_NE(message.find(r.message), std::string::npos) << message;
+    }
+  }
+}
+
+// A record up to the limit is read; one byte more is an input error of its
+// line, found before the record grows any further.
+TEST(FreeReader, ARecordLongerThanTheLimitIsAnInputError) {
+  const std::string longest(max_record_length, '7');
+  input_file in;
+  in.open_text("1\n" + longest + "\n" + longest + "8\n", "data.inp", "input data file");
+  int n = 0;
+  in.read_list({&n});
+  EXPECT_EQ(in.read_text(3), "777");
+  EXPECT_EQ(input_error_of([&] { in.read_list({&n}); }),
+            "input data file data.inp, line 3: the line is longer than 1048576 characters, "
+            "which no record of the file can be");
+}
+
 using FreeReaderFile = testing_support::scratch_folder;
 
 TEST_F(FreeReaderFile, ReadsAFileOpenedByAPathWithTrailingBlanks) {
@@ -221,6 +315,20 @@ TEST_F(FreeReaderFile, ReadsAFileOpenedByAPathWithTrailingBlanks) {
             "input data file " + path + " ends after line 3 where a value is expected");
   in.close();
   EXPECT_FALSE(in.is_open());
+
+  in.open(path + " \t", "input data file");
+  EXPECT_EQ(in.name(), path);
+}
+
+// A device without line ends gives one over-long record: the read ends at
+// the limit instead of taking memory without bound.
+TEST_F(FreeReaderFile, ADeviceWithoutLineEndsEndsAtTheRecordLimit) {
+  if (!std::filesystem::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  input_file in;
+  in.open("/dev/zero", "input data file");
+  EXPECT_EQ(input_error_of([&] { in.read_text(72); }),
+            "input data file /dev/zero, line 1: the line is longer than 1048576 characters, "
+            "which no record of the file can be");
 }
 
 TEST_F(FreeReaderFile, AMissingFileOrADirectoryIsAnInputError) {

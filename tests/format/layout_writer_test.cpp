@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/model/input_error.h"
 
 namespace korvu {
 namespace {
@@ -96,16 +100,32 @@ TEST(LayoutWriter, WritesRecordsAsTheLayoutSays) {
       {"stop in the second record", "('A', I4, /, 'B', I4, 'C')", {7}, records({"A   7", "B"})},
       {"stop inside a repeated group", "(3(I3, ','))", {1, 2}, records({"  1,  2,"})},
       {"nested groups", "(2('<', 2('-'), '>'))", {}, records({"<--><-->"})},
+      {"positioning at a group's end carries into its next round",
+       "(3('A', 2X), 'B')",
+       {},
+       records({"A  A  A  B"})},
+      {"positioning at the start of a group, every round", "(2(2X, 'B'))", {}, records({"  B  B"})},
+      {"a long repeat of a descriptor",
+       "(10I2)",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       records({" 1 2 3 4 5 6 7 8 910"})},
+      {"stop inside a long repeat", "(12I2, 'END')", {1, 2, 3}, records({" 1 2 3"})},
+      {"a repeated group of a text longer than one character",
+       "(3('ab'))",
+       {},
+       records({"ababab"})},
   };
   for (const layout_case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(format_layout(c.layout, c.values), c.expected);
+    EXPECT_EQ(format_layout(record_layout::from_text(c.layout), c.values), c.expected);
   }
 }
 
 TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
   std::string captured;
-  output_stream out{nullptr, &captured, false};
+  output_stream out{};
+  out.file = nullptr;
+  out.capture = &captured;
   write_layout(out, "(5X, 'VALUE =', F10.2, 1X, A3)", {12.345, std::string_view("FT.")});
   write_list(out, {3, 25, 1, 4});
   write_list(out);
@@ -154,13 +174,60 @@ TEST(LayoutWriter, MalformedLayoutsAndWrongValuesAreProgrammingErrors) {
   };
   for (const bad_case& c : cases) {
     SCOPED_TRACE(c.layout);
-    EXPECT_THROW(format_layout(c.layout, c.values), std::logic_error);
+    EXPECT_THROW(format_layout(record_layout::from_text(c.layout), c.values), std::logic_error);
   }
   // The writer writes nothing of a call that fails.
   std::string captured;
-  output_stream out{nullptr, &captured, false};
+  output_stream out{};
+  out.file = nullptr;
+  out.capture = &captured;
   EXPECT_THROW(write_layout(out, "('TEXT', I4)", {1.0}), std::logic_error);
   EXPECT_EQ(captured, "");
+}
+
+// A layout parsed by the compiler: its steps are constants.
+constexpr record_layout compiled{"(5X, 'IT''S', 3(I2), 73('='), /, F8.2)"};
+// "IT'" and "S", the loop around I2, the fill, the slash and F8.2.
+static_assert(compiled.steps().size() == 8);
+static_assert(compiled.steps()[0].skip == 5 && compiled.steps()[0].width == 3);
+static_assert(compiled.steps()[5].kind == layout_step_kind::fill);
+
+TEST(LayoutWriter, ALayoutInPiecesIsTheLayoutOfTheirText) {
+  constexpr record_layout pieces{"(/, 1X, 'TOP', ", "/, 2X, A3", ", 1X, F6.2)"};
+  EXPECT_EQ(format_layout(pieces, {std::string_view("FT."), 1.5}),
+            format_layout("(/, 1X, 'TOP', /, 2X, A3, 1X, F6.2)", {std::string_view("FT."), 1.5}));
+  EXPECT_EQ(pieces.text(), "(/, 1X, 'TOP', /, 2X, A3, 1X, F6.2)");
+}
+
+// A real that is not a finite number never reaches a field: the call throws
+// and writes nothing; the single-field functions show it as text.
+TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
+  const double nan_value = std::numeric_limits<double>::quiet_NaN();
+  const double inf_value = std::numeric_limits<double>::infinity();
+  struct case_row {
+    const char* layout;
+    std::vector<layout_value> values;
+  };
+  const std::vector<case_row> cases = {
+      {"(F8.2)", {nan_value}},
+      {"(E10.3)", {inf_value}},
+      {"(E10.3)", {-inf_value}},
+      {"(5X, 'DEPTH', F8.2, /, 'NEXT', E10.3)", {1.0, nan_value}},  // in the second record
+      {"(3E16.4)", {1.0, 2.0, -inf_value}},
+      {"(I4, A3, F5.1)", {7, std::string_view("FT."), nan_value}},
+  };
+  for (const case_row& c : cases) {
+    SCOPED_TRACE(c.layout);
+    std::string captured = "before\r\n";
+    output_stream out{};
+    out.capture = &captured;
+    EXPECT_THROW(write_layout(out, record_layout::from_text(c.layout), c.values),
+                 non_finite_result);
+    EXPECT_EQ(captured, "before\r\n");
+    EXPECT_EQ(out.used, 0u);
+  }
+  EXPECT_EQ(format_fixed(nan_value, 5, 1), "  NaN");
+  EXPECT_EQ(format_exponent(-inf_value, 10, 3), " -Infinity");
 }
 
 struct real_case {
@@ -306,6 +373,117 @@ TEST(LayoutWriter, IntegersAndTexts) {
   EXPECT_THROW(format_fixed(1.0, 5, -1), std::logic_error);
   EXPECT_THROW(format_exponent(1.0, 9, 0), std::logic_error);
   EXPECT_THROW(format_text("a", 0), std::logic_error);
+}
+
+// The fields as std::to_chars gives them from the exact value: the writer's
+// own integer rounding must agree with it everywhere.
+std::string justified(const std::string& body, int width) {
+  if (body.size() > static_cast<std::size_t>(width)) return std::string(width, '*');
+  return std::string(width - body.size(), ' ') + body;
+}
+
+std::string reference_fixed(double x, int width, int decimals) {
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(x),
+                               std::chars_format::fixed, decimals);
+  std::string body(digits, r.ptr);
+  if (decimals == 0) body += '.';
+  if (x < 0) body.insert(0, 1, '-');
+  const std::size_t zero = x < 0 ? 1 : 0;
+  if (body.size() > static_cast<std::size_t>(width) && decimals > 0 &&
+      body.compare(zero, 2, "0.") == 0) {
+    body.erase(zero, 1);
+  }
+  return justified(body, width);
+}
+
+std::string reference_exponent(double x, int width, int digits) {
+  std::string mantissa(digits, '0');
+  int exponent = 0;
+  if (x != 0) {
+    char sci[400];
+    const auto r = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific,
+                                 digits - 1);
+    const std::string text(sci, r.ptr);
+    const std::size_t e = text.find('e');
+    mantissa = text.substr(0, 1) + (digits > 1 ? text.substr(2, e - 2) : "");
+    exponent = std::stoi(text.substr(e + 1)) + 1;
+  }
+  const int magnitude = std::abs(exponent);
+  std::string exponent_text = magnitude <= 99 ? "E" : "";
+  exponent_text += exponent < 0 ? '-' : '+';
+  const std::string e_digits = std::to_string(magnitude);
+  exponent_text += std::string((magnitude <= 99 ? 2 : 3) - e_digits.size(), '0') + e_digits;
+  std::string body = std::string(x < 0 ? "-" : "") + "0." + mantissa + exponent_text;
+  if (body.size() > static_cast<std::size_t>(width)) body.erase(x < 0 ? 1 : 0, 1);
+  return justified(body, width);
+}
+
+TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
+  struct descriptor {
+    char letter;
+    int width;
+    int digits;
+  };
+  // The descriptors of the report, and some wider and longer ones.
+  const std::vector<descriptor> descriptors = {
+      {'F', 6, 2},   {'F', 7, 2},  {'F', 8, 1},  {'F', 8, 3},   {'F', 9, 1},   {'F', 9, 2},
+      {'F', 9, 3},   {'F', 10, 2}, {'F', 11, 2}, {'F', 13, 2},  {'F', 3, 0},   {'F', 25, 12},
+      {'F', 30, 19}, {'E', 9, 2},  {'E', 10, 3}, {'E', 16, 4},  {'E', 17, 4},  {'E', 18, 4},
+      {'E', 19, 4},  {'E', 23, 4}, {'E', 8, 1},  {'E', 25, 15}, {'E', 30, 18}, {'E', 30, 20},
+  };
+  std::vector<double> values = {0.5,
+                                1.5,
+                                2.5,
+                                0.125,
+                                0.375,
+                                1e19,
+                                1.8446744073709552e19,
+                                9.999999999999999e18,
+                                1e-19,
+                                5e-324,
+                                2.2250738585072014e-308,
+                                1.7976931348623157e308,
+                                0.05,
+                                0.005,
+                                0.0005,
+                                99.995,
+                                9.9996};
+  std::uint64_t state = 88172645463325252u;  // xorshift: the same values on every run
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 6000; ++i) {
+    // Any bit pattern of a finite double, and values near the fields' range.
+    double x = std::bit_cast<double>(next());
+    if (std::isfinite(x)) values.push_back(x);
+    const double magnitude = std::ldexp(static_cast<double>(next() >> 11), -53);
+    values.push_back(magnitude * std::pow(10.0, static_cast<int>(next() % 40) - 20));
+    // Exact ties at the digits the fields keep: k / 2^j.
+    values.push_back(
+        std::ldexp(static_cast<double>(next() % 100000000u), -static_cast<int>(next() % 12)));
+  }
+  int failures = 0;
+  for (const double v : values) {
+    for (const double x : {v, -v}) {
+      for (const descriptor& d : descriptors) {
+        const bool fixed = d.letter == 'F';
+        const std::string written =
+            fixed ? format_fixed(x, d.width, d.digits) : format_exponent(x, d.width, d.digits);
+        const std::string expected = fixed ? reference_fixed(x, d.width, d.digits)
+                                           : reference_exponent(x, d.width, d.digits);
+        if (written != expected && ++failures <= 20) {
+          ADD_FAILURE() << std::hexfloat << x << std::defaultfloat << " (" << x << ") in "
+                        << d.letter << d.width << '.' << d.digits << ": |" << written
+                        << "|, expected |" << expected << "|";
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 double to_double(const std::string& text) {

@@ -72,9 +72,15 @@ std::vector<finding> scan(const std::string& text) {
           (word == "R" || word == "u8R" || word == "uR" || word == "UR" || word == "LR")) {
         // Raw string: R"delim( ... )delim"
         const std::size_t open = text.find('(', j);
-        const std::string close = ")" + text.substr(j + 1, open - j - 1) + "\"";
-        const std::size_t end = open == std::string::npos ? n : text.find(close, open);
-        advance(end == std::string::npos ? n : end + close.size());
+        if (open == std::string::npos) {
+          advance(n);
+        } else {
+          std::string close(1, ')');
+          close.append(text, j + 1, open - j - 1);
+          close.push_back('"');
+          const std::size_t end = text.find(close, open);
+          advance(end == std::string::npos ? n : end + close.size());
+        }
       } else {
         advance(j);
       }

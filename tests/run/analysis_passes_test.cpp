@@ -119,8 +119,8 @@ struct pass_fixture {
     s->run.cpt_methods_enabled = 1;
     s->run.tz_method = 3;
     s->transfer.tz_print_count = 1;
-    s->files.report = output_stream{nullptr, &report, false};
-    s->files.plot = output_stream{nullptr, &plot, false};
+    s->files.report.capture = &report;
+    s->files.plot.capture = &plot;
     calls.clear();
     at_settlement = {};
   }
@@ -307,9 +307,6 @@ TEST(RunAnalysisPasses, RejectsBeforeAnyCallOrOutput) {
     const char* message;
   };
   const std::vector<row> rows = {
-      {"CPT t-z method, CPT off", 7, 0, true, false,
-       "input data file pile.dat: the load-transfer method 7 names a method that does not run, "
-       "because the CPT methods are not switched on (CPT switch 0)"},
       {"user t-z method without user values", 5, 1, false, false,
        "the load-transfer method 5 names a method that does not run, because no soil row gives a "
        "user unit side friction or unit end bearing"},

@@ -41,8 +41,8 @@ struct table_fixture {
     s->run.print_interval = interval;
     s->pile.length_increment = 1.0;
     s->pile.pile_end_closed = 1;
-    s->files.report = output_stream{nullptr, &report, false};
-    s->files.plot = output_stream{nullptr, &plot, false};
+    s->files.report.capture = &report;
+    s->files.plot.capture = &plot;
     node_arrays& n = s->nodes;
     method_results& m = s->methods;
     for (int k = 1; k <= nodes; ++k) {

@@ -345,6 +345,43 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
       {24, "2", 24, "tip movement flag 2 is neither 0 nor 1"},
       {24, "1\n21", 25, "tip movement count 21 exceeds the 20 load steps"},
       {25, "3", 25, "q-w factor flag 3 is neither 0 nor 1"},
+      // Values no pile or soil can have.
+      {5, "0 144 12 11.5 4.9e-324 60 5", 5,
+       "modulus of elasticity 4.940656458e-324 is not a normal positive number"},
+      {5, "0 144 12 11.5 29000000 60 -1", 5, "stick-up length -1 is negative"},
+      {5, "0 144 12 11.5 29000000 60 60", 5,
+       "total pile length 60 is not longer than the stick-up length 60: the pile has no embedded "
+       "length"},
+      {5, "0 144 12 11.5 29000000 50 60", 5,
+       "total pile length 50 is not longer than the stick-up length 60"},
+      {12, "10 1 0.8 -1 32 0", 12, "unit weight -1 of soil row 2 is negative"},
+      {10, "0 1 0.8 120 -0.5 0", 10, "friction angle -0.5 degrees of soil row 1 is negative"},
+      {12, "10 1 0.8 110 90 0", 12,
+       "friction angle 90 degrees of soil row 2 is not below 90 degrees"},
+      {14, "9.99 2 0 60 0 0", 14,
+       "depth 9.99 of soil row 3 lies above the depth 10 of the row before it"},
+      {16, "-80 2 0 58 0 0", 16, "depth -80 of soil row 4 lies above the depth 10"},
+      // A CPT method feeds the load transfer only when the CPT methods run.
+      {7, "0 1 1 0 7 0 0", 7,
+       "load-transfer method 7 names a method that does not run, because the CPT methods are not "
+       "switched on (CPT switch 0)"},
+      {7, "0 1 1 0 9 2 0", 7, "load-transfer method 9 names a method that does not run"},
+      // An area table the pile stiffness is built from, row by row.
+      {21, "1 2\n0 9", 21,
+       "area table row count 1 of area option 2 is outside 2 to 50, the rows the pile stiffness "
+       "is built from"},
+      {21, "-1 3", 21, "area table row count -1 of area option 3 is outside 2 to 50"},
+      {21, "51 2", 21, "area table row count 51 of area option 2 is outside 2 to 50"},
+      {21, "3 2\n0 9\n10 0\n20 9", 23, "area 0 of area table row 2 is not greater than 0"},
+      {21, "3 2\n0 9\n15 9\n12 9", 24,
+       "distance 12 of area table row 3 does not lie beyond the distance 15 of the row before it"},
+      {21, "2 2\n0 9\n0 9", 23,
+       "distance 0 of area table row 2 does not lie beyond the distance 0 of the row before it"},
+      // User tip movements switched on.
+      {24, "1\n0", 25, "tip movement count 0 is below 1, and the tip movements are switched on"},
+      {24, "1\n-2", 25, "tip movement count -2 is below 1"},
+      {24, "1\n2\n0.1\n-0.5", 27,
+       "tip movement 2 is -0.5; the tip movements must be greater than 0"},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -368,6 +405,8 @@ TEST(InputDataFile, RejectsValuesTheRunCannotUse) {
 
 TEST(InputDataFile, AcceptsTheLimitsOfTheRanges) {
   auto lines = with_line(english_lines(), 6, "0 0 -89.9");
+  lines = with_line(lines, 5, "0 144 12 11.5 2.3e-308 60 0");  // the smallest normal modulus
+  lines = with_line(lines, 12, "10 1 0.8 110 89.99 0");
   lines = with_line(lines, 7, "0 0.5 7 0 9 1 1");
   // Two multiplier rows at one depth: a step in the factors.
   lines = with_line(lines, 23, "1\n3\n0 1 1\n20 0.5 2\n20 0.8 1.5");
@@ -377,9 +416,38 @@ TEST(InputDataFile, AcceptsTheLimitsOfTheRanges) {
   auto s = read_lines(lines);
   EXPECT_EQ(s->pile.pile_type, 7);
   EXPECT_EQ(s->run.tz_method, 9);
+  EXPECT_DOUBLE_EQ(s->pile.stickup_length, 0.0);
+  EXPECT_DOUBLE_EQ(s->soil.soil_props(2, soil_friction_angle), 89.99);
   EXPECT_DOUBLE_EQ(s->transfer.user_tip_movement(20), 20.0);
   EXPECT_EQ(s->transfer.tz_mod_flag, 1);
   EXPECT_DOUBLE_EQ(s->transfer.tz_mod_load_factor(3), 0.8);
+}
+
+// What has a meaning in the file format is read as given: counts of 0 or
+// less (no rows), a blow count of 0 or less (none), a negative plasticity
+// index (not given), a cone resistance below 1.0E-5 (not given), an area
+// table that area option 0 or 1 does not use, a change of section.
+TEST(InputDataFile, KeepsWhatTheFileFormatGivesAMeaning) {
+  auto lines = with_line(english_lines(), 11, "2000 40000 0 -3 0 -5 -100 0 0 1 1 0 0 0");
+  lines = with_line(lines, 10, "0 1 0.8 0 0 0");   // unit weight 0, friction angle 0
+  lines = with_line(lines, 18, "1\n-1");           // verification depths: count -1
+  lines = with_line(lines, 21, "2 1\n5 0\n0 -2");  // area option 1: rows not used
+  lines = with_line(lines, 23, "1\n-3");           // t-z multipliers: count -3
+  auto s = read_lines(lines);
+  EXPECT_DOUBLE_EQ(s->soil.soil_props(1, soil_blow_count), -3.0);
+  EXPECT_DOUBLE_EQ(s->soil.soil_props(1, soil_pi), -5.0);
+  EXPECT_DOUBLE_EQ(s->soil.soil_props(1, soil_qc), -100.0);
+  EXPECT_DOUBLE_EQ(s->soil.soil_props(1, soil_unit_weight), 0.0);
+  EXPECT_EQ(s->transfer.tz_print_count, -1);
+  EXPECT_EQ(s->transfer.area_row_count, 2);
+  EXPECT_EQ(s->transfer.tz_mod_flag, 0);
+
+  auto sections = with_line(english_lines(), 21, "4 2\n0 9\n10 9\n10 8\n80 8");
+  EXPECT_DOUBLE_EQ(read_lines(sections)->transfer.area_value(4), 8.0);
+  auto no_area_rows = with_line(english_lines(), 21, "-4 0");
+  EXPECT_EQ(read_lines(no_area_rows)->transfer.area_row_count, -4);
+  // The CPT switch on: a CPT method may feed the load transfer.
+  EXPECT_EQ(read_lines(with_line(english_lines(), 7, "0 1 1 0 8 1 0"))->run.tz_method, 8);
 }
 
 // A taper that leaves the pile tip a diameter, and one that widens the pile,

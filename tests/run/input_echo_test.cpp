@@ -35,9 +35,9 @@ std::unique_ptr<engine_state> state_from(const std::string& input_name) {
 // What one half of the echo writes for the state, with LF line ends.
 std::string echo_text(engine_state& s, void (*half)(engine_state&)) {
   std::string out;
-  s.files.report = output_stream{nullptr, &out, false};
+  s.files.report.capture = &out;
   half(s);
-  s.files.report = output_stream{nullptr, nullptr, false};
+  s.files.report.capture = nullptr;
   return with_lf(out);
 }
 
@@ -365,6 +365,8 @@ TEST(InputEcho, SoilHeaderAndRowFormFollowTheSelectedMethods) {
     std::string unmarked;       // row 2 after its friction angle
     std::string marked;         // row 1 after its friction angle
     bool estimated_footnote;
+    int lambda = 0;
+    int user = 0;
   };
   const std::string h1 = ten + " DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES    FACTOR";
   const std::string h_fhwa = ten + " DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES      FHWA";
@@ -391,6 +393,12 @@ TEST(InputEcho, SoilHeaderAndRowFormFollowTheSelectedMethods) {
       {"FHWA flag 2", 2, 0, 1, h7, "     25.00", "     28.00**", true},
       // USACE flag 2 adds to the count: FHWA with other methods.
       {"USACE flag 2", 1, 2, 0, h5, "     25.00       55.60**", "     28.00**     40.40**", true},
+      // Flags at the integer limits count as they are: a sum that would wrap
+      // round to 1 in 32 bits (1 + 2 x 2147483647 + 2) is FHWA with others.
+      {"flags summing past the integer limit", 1, 0, 2147483647, h5, "     25.00       55.60**",
+       "     28.00**     40.40**", true, 2147483647, 2},
+      {"flags summing below the integer limit", 0, 1, -2147483647 - 1, h6,
+       "     25.00       43.00**", "     28.00**     30.00**", true, -2147483647 - 1, -1},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -398,6 +406,8 @@ TEST(InputEcho, SoilHeaderAndRowFormFollowTheSelectedMethods) {
     s->run.method_flags(flag::fhwa) = r.fhwa;
     s->run.method_flags(flag::usace) = r.usace;
     s->run.method_flags(flag::api) = r.api;
+    s->run.method_flags(flag::lambda) = r.lambda;
+    s->run.method_flags(flag::user) = r.user;
     const std::vector<std::string> lines = lines_of(echo_text(*s, write_soil_echo));
     ASSERT_GT(lines.size(), 14u);
     EXPECT_EQ(lines[9], r.depth_heading);
@@ -541,7 +551,7 @@ TEST(InputEcho, CptTableOnlyWithTheCptSwitch) {
 TEST(InputEcho, EnglishSteelPipeMatchesItsExpectedEcho) {
   auto s = state_from("english_pipe.dat");
   std::string out;
-  s->files.report = output_stream{nullptr, &out, false};
+  s->files.report.capture = &out;
   write_input_echo(*s);
   expect_file(out, data_dir, "english_pipe.echo");
   // The three values changed on the way.
@@ -553,7 +563,7 @@ TEST(InputEcho, EnglishSteelPipeMatchesItsExpectedEcho) {
 TEST(InputEcho, SiHPileWithCptDataMatchesItsExpectedEcho) {
   auto s = state_from("si_hpile_cpt.dat");
   std::string out;
-  s->files.report = output_stream{nullptr, &out, false};
+  s->files.report.capture = &out;
   write_input_echo(*s);
   expect_file(out, data_dir, "si_hpile_cpt.echo");
   EXPECT_DOUBLE_EQ(s->pile.pile_length, 19.0);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/model/input_error.h"
 #include "engine/model/sp.h"
@@ -103,16 +104,110 @@ TEST_F(EmbedmentChecks, StopAfterTheirMessages) {
   }
 }
 
+// A figure too wide for its field gets a field just wide enough, never a
+// field of asterisks.
+TEST_F(EmbedmentChecks, FiguresTooWideForTheirFieldsWidenThem) {
+  struct row {
+    const char* name;
+    double pile_length, last_row_depth, profile_bottom;
+    std::string console_text, report_text;
+  };
+  const std::string check_a_start =
+      "\r\n\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE NO SOIL INFORMATION\r\n"
+      "          WAS PROVIDED AT THE DEPTH ";
+  const std::string check_a_end =
+      " FT.\r\n          PLEASE NOTE THAT SOIL SHOULD EXTEND AT LEAST THE \r\n"
+      "           PILE LENGTH PLUS TWO PILE DIAMETERS\r\n";
+  const std::string check_b_start =
+      "\r\n\r\n          COMPUTATION DOES NOT PROCEED BECAUSE THE DEEPEST SOIL PROFILE ";
+  const std::string check_b_middle =
+      " FT.\r\n          IS LESS THAN PILE EMBEDDED LENGTH PLUS TWO TIMES THE PILE DIAMETER ";
+  for (const row& r : {
+           row{"a required depth of 1.0E8 ft", 99999998.0, 60.0, 60.0,
+               check_a_start + "100000000.00" + check_a_end,
+               check_b_start + "  60.00" + check_b_middle + "100000000.00 FT.\r\n"},
+           row{"a profile of 12345.6 ft", 20000.0, 1.0E6, 12345.6, "",
+               check_b_start + "12345.60" + check_b_middle + "  20002.00 FT.\r\n"},
+           row{"a profile of -1234.5 ft", 48.0, 60.0, -1234.5, "",
+               check_b_start + "-1234.50" + check_b_middle + "     50.00 FT.\r\n"},
+       }) {
+    SCOPED_TRACE(r.name);
+    console.clear();
+    report.clear();
+    s->pile.pile_length = r.pile_length;
+    s->soil.soil_depth(2) = r.last_row_depth;
+    s->soil.soil_profile_bottom = r.profile_bottom;
+    EXPECT_THROW(check_embedment(*s), run_stopped);
+    EXPECT_EQ(console, r.console_text);
+    EXPECT_EQ(report, r.report_text);
+  }
+}
+
+// The message would print the depth that is not a number: the run stops
+// with the non-finite rule instead, and the message is not written.
 TEST_F(EmbedmentChecks, ADepthThatIsNotANumberStops) {
   s->soil.soil_depth(2) = 60.0;
   s->soil.soil_profile_bottom = 60.0;
   s->pile.pile_length = std::numeric_limits<double>::quiet_NaN();
-  EXPECT_THROW(check_embedment(*s), run_stopped);
+  EXPECT_THROW(check_embedment(*s), non_finite_result);
+  EXPECT_EQ(console, "");
+  EXPECT_EQ(s->files.place.section, report_section::embedment_check);
 }
 
 TEST_F(EmbedmentChecks, NoSoilRowsIsAnInputError) {
   s->soil.soil_row_count = 0;
   EXPECT_THROW(check_embedment(*s), input_error);
+}
+
+// The line under the message of a figure that is not finite names the
+// section being written and its row, curve, load step or depth.
+TEST(PlaceLine, NamesTheSectionAndItsRowCurveOrDepth) {
+  struct row {
+    report_section section;
+    flag method;
+    int number, segment;
+    double depth;
+    const char* expected;
+  };
+  const double nan_value = std::numeric_limits<double>::quiet_NaN();
+  for (const row& r : {
+           row{report_section::report_header, flag::fhwa, 0, 0, 0.0,
+               "WHILE WRITING THE REPORT HEADER"},
+           row{report_section::embedment_check, flag::fhwa, 0, 0, 0.0,
+               "WHILE CHECKING THE DEPTH OF THE SOIL PROFILE"},
+           row{report_section::input_echo, flag::fhwa, 0, 0, 0.0, "WHILE WRITING THE INPUT ECHO"},
+           row{report_section::input_echo, flag::fhwa, 3, 0, 0.0,
+               "WHILE WRITING THE INPUT ECHO AT SOIL ROW 3"},
+           row{report_section::area_table, flag::fhwa, 2, 0, 0.0,
+               "WHILE WRITING THE INPUT ECHO AT ROW 2 OF THE CROSS SECTION AREA TABLE"},
+           row{report_section::capacity_table, flag::api, 0, 0, 12.5,
+               "WHILE WRITING THE CAPACITY TABLE OF THE API RP-2A (2010) METHOD AT PILE LENGTH "
+               "12.50 FT."},
+           row{report_section::capacity_table, flag::user, 0, 0, 1.0E30,
+               "WHILE WRITING THE CAPACITY TABLE OF THE GENERAL METHOD AT PILE LENGTH 0.1000E+31 FT."},
+           row{report_section::capacity_table, flag::uwa, 0, 0, nan_value,
+               "WHILE WRITING THE CAPACITY TABLE OF THE UNIV. OF WESTERN AUSTRALIA (UWA) METHOD"},
+           row{report_section::tz_curves, flag::fhwa, 4, 0, -0.125,
+               "WHILE WRITING THE T-Z CURVES AT CURVE 4, DEPTH -0.12 FT."},
+           row{report_section::tip_curve, flag::fhwa, 7, 0, 0.0,
+               "WHILE WRITING THE TIP LOAD-MOVEMENT CURVE AT POINT 7"},
+           row{report_section::load_distribution, flag::fhwa, 2, 9, 0.0,
+               "WHILE WRITING THE LOAD DISTRIBUTION OF LOAD STEP 2 AT SEGMENT 9 (COUNTED FROM THE "
+               "TIP)"},
+           row{report_section::load_settlement, flag::fhwa, 13, 0, 0.0,
+               "WHILE WRITING THE LOAD VERSUS SETTLEMENT CURVE AT LOAD STEP 13"},
+           row{report_section::verification_curves, flag::fhwa, 1, 0, 20.0,
+               "WHILE WRITING THE VERIFICATION T-Z CURVES AT CURVE 1, DEPTH 20.00 FT."},
+       }) {
+    SCOPED_TRACE(r.expected);
+    auto s = make_fresh_state();
+    set_unit_labels(s->labels, 1);
+    s->files.place = start_of(r.section, r.method);
+    s->files.place.number = r.number;
+    s->files.place.segment = r.segment;
+    s->files.place.depth = r.depth;
+    EXPECT_EQ(place_line(*s), r.expected);
+  }
 }
 
 // Runs in an empty folder with the console captured.
@@ -178,7 +273,8 @@ TEST_F(RunAnalysis, AnUnopenableReportStopsWithTheConsoleMessageOnly) {
   write_file("names.dat", "V1\na\nb\n1\nin.dat\nno/such/folder/out.txt\nplot.txt\ncpt.txt\n");
   run();
   EXPECT_EQ(result, 1);
-  EXPECT_NE(console.find("INPUT ERROR: the report file no/such/folder/out.txt cannot be opened"),
+  EXPECT_NE(console.find("INPUT ERROR: the report file no/such/folder/out.txt cannot be opened "
+                         "for writing: No such file or directory"),
             std::string::npos)
       << console;
 }
@@ -217,17 +313,20 @@ std::string sand_pile_input(const std::string& tip_movements,
          tip_movements + "0\n0 0\n";
 }
 
-TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasses) {
+// A tip movement the settlement analysis cannot use is refused where it is
+// read, naming its line: the report holds the header and the message.
+TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseAreRefusedWhenRead) {
   struct row {
     const char* name;
     std::string movements;
     int result;
-    const char* value;  // what the last record of the report names; empty: no error
+    const char* message;  // the last record of the report; empty: no error
   };
   for (const row& r : {
            row{"movements above 0", "0.01\n0.05\n0.1\n", 0, ""},
            row{"a zero movement", "0.01\n0\n0.1\n", 1,
-               "tip movement 2 of the tip-movement group is 0"},
+               "\r\n     INPUT ERROR: input data file input.dat, line 23: tip movement 2 is 0; "
+               "the tip movements must be greater than 0\r\n"},
        }) {
     SCOPED_TRACE(r.name);
     write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
@@ -237,8 +336,6 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
     EXPECT_EQ(result, r.result) << console;
     const std::string report = read_file("out.txt");
     const std::string plot = read_file("plot.txt");
-    // The input echo is written either way.
-    EXPECT_NE(report.find("* COMPUTATION RESULT *"), std::string::npos);
     if (r.result == 0) {
       EXPECT_EQ(console.find("INPUT ERROR"), std::string::npos) << console;
       // The API RP 2A table follows the echo.
@@ -246,14 +343,11 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
       EXPECT_NE(report.find("*  API RP-2A (2010)  *"), std::string::npos);
       EXPECT_FALSE(plot.empty());
     } else {
-      // The message is the last record of the report and of the console:
-      // it names the input data file and the value.
-      const std::string lead = "\r\n     INPUT ERROR: input data file input.dat: ";
-      const std::size_t at = report.rfind(lead);
-      ASSERT_NE(at, std::string::npos) << report;
-      const std::string message = report.substr(at);
-      EXPECT_NE(message.find(r.value), std::string::npos) << message;
-      EXPECT_EQ(message.find("\r\n", lead.size()), message.size() - 2) << message;
+      // The message is the last record of the report and of the console.
+      const std::string message = r.message;
+      EXPECT_EQ(report.find("* INPUT INFORMATION *"), std::string::npos);
+      ASSERT_GE(report.size(), message.size());
+      EXPECT_EQ(report.substr(report.size() - message.size()), message);
       ASSERT_GE(console.size(), message.size());
       EXPECT_EQ(console.substr(console.size() - message.size()), message);
       EXPECT_EQ(plot, "");
@@ -267,7 +361,7 @@ TEST_F(RunAnalysis, TipMovementsTheSettlementAnalysisCannotUseStopBeforeThePasse
 TEST_F(RunAnalysis, TheSegmentLimitStopsAfterTheInputEcho) {
   write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
   write_file("cpt.txt", "0 0\n");
-  write_file("input.dat", sand_pile_input("0.01\n0\n0.1\n", "0.1"));
+  write_file("input.dat", sand_pile_input("0.01\n0.05\n0.1\n", "0.1"));
   run();
   EXPECT_EQ(result, 1);
   const std::string message =
@@ -288,6 +382,44 @@ TEST_F(RunAnalysis, TheSegmentLimitStopsAfterTheInputEcho) {
   EXPECT_EQ(read_file("plot.txt"), "");
   EXPECT_FALSE(is_open(s->files.report));
   EXPECT_FALSE(is_open(s->files.plot));
+}
+
+void record_phase(void* context, run_phase phase) {
+  static_cast<std::vector<run_phase>*>(context)->push_back(phase);
+}
+
+// The phase observer of the state hears each phase as it begins, also of a
+// run that stops early.
+TEST_F(RunAnalysis, ThePhaseObserverHearsThePhasesInOrder) {
+  using p = run_phase;
+  struct row {
+    const char* name;
+    const char* length_increment;  // null: no names.dat
+    int result;
+    std::vector<run_phase> phases;
+  };
+  const row rows[] = {
+      {"a complete run",
+       "1",
+       0,
+       {p::reading, p::echo, p::pass_1, p::pass_2, p::settlement, p::writing, p::finished}},
+      {"a stop at the segment limit", "0.1", 1, {p::reading, p::echo, p::writing, p::finished}},
+      {"no names.dat", nullptr, 1, {p::reading, p::writing, p::finished}},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::filesystem::remove("names.dat");
+    if (r.length_increment != nullptr) {
+      write_file("names.dat", "V1\na\nb\n1\ninput.dat\nout.txt\nplot.txt\ncpt.txt\n");
+      write_file("cpt.txt", "0 0\n");
+      write_file("input.dat", sand_pile_input("0.01\n0.05\n0.1\n", r.length_increment));
+    }
+    std::vector<run_phase> heard;
+    s->observer = phase_observer{record_phase, &heard};
+    run();
+    EXPECT_EQ(result, r.result) << console;
+    EXPECT_EQ(heard, r.phases);
+  }
 }
 
 }  // namespace

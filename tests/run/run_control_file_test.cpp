@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -88,7 +89,7 @@ TEST_F(RunControlFile, AnUnusablePathAsksForThreeNamesOnTheConsole) {
            row{"blank report path", "in\n\nplot\ncpt\n", "old.cpt"},
            row{"blank CPT path", "in\nout\nplot\n \n", "old.cpt"},
            row{"path too long", "in\nout\n" + too_long + "\ncpt\n", "old.cpt"},
-           row{"control character", std::string("in\nout\nplot\nc\tpt\n"), "old.cpt"},
+           row{"tabs alone", "in\nout\nplot\n\t \t\n", "old.cpt"},
        }) {
     SCOPED_TRACE(r.name);
     console.clear();
@@ -104,6 +105,91 @@ TEST_F(RunControlFile, AnUnusablePathAsksForThreeNamesOnTheConsole) {
   }
 }
 
+TEST_F(RunControlFile, PathsLoseTheirTrailingBlanksAndTabsAndKeepInnerTabs) {
+  write_file("names.dat",
+             "\xEF\xBB\xBFv 1\rnot used\r\nnot used\r1\rin.dat\t\t \nout put\t.rpt \r"
+             "plot.plt \t\ncpt.dat");
+  read_run_control_file(*s);
+  EXPECT_EQ(s->names.version_string.trimmed(), "v 1");
+  EXPECT_EQ(s->names.input_file_name.trimmed(), "in.dat");
+  EXPECT_EQ(s->names.output_file_name.trimmed(), "out put\t.rpt");
+  EXPECT_EQ(s->names.plot_file_name.trimmed(), "plot.plt");
+  EXPECT_EQ(s->names.cpt_file_name.trimmed(), "cpt.dat");
+  EXPECT_EQ(console, "");
+
+  console.clear();
+  write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
+  auto answers = console_answers("typed.in \t\r\ntyped\t.out\t\ntyped.plot\n");
+  read_run_control_file(*s, answers.get());
+  EXPECT_EQ(s->names.input_file_name.trimmed(), "typed.in");
+  EXPECT_EQ(s->names.output_file_name.trimmed(), "typed\t.out");
+  EXPECT_EQ(s->names.plot_file_name.trimmed(), "typed.plot");
+}
+
+// A control character in a record is an error of that line, not a reason to
+// ask for the paths on the console: the record is not blank, and the path it
+// would give is not the one the front-end meant.
+TEST_F(RunControlFile, AControlCharacterInARecordIsAnInputErrorOfItsLine) {
+  struct row {
+    const char* name;
+    std::string text;
+    const char* message;
+  };
+  using namespace std::string_literals;
+  for (const row& r : {
+           row{"version", "v\x01\na\nb\n1\nin\nout\nplot\ncpt\n",
+               "run-control file names.dat, line 1: the text holds the control character 0x01 "
+               "in column 2; a line of text may hold no control character but tab"},
+           row{"NUL in the CPT path", "v\na\nb\n1\nin\nout\nplot\nc\0pt\n"s,
+               "run-control file names.dat, line 8: the text holds the control character 0x00 "
+               "in column 2"},
+           row{"escape in the report path", "v\na\nb\n1\nin\n\x1b[2Jout\nplot\ncpt\n",
+               "run-control file names.dat, line 6: the text holds the control character 0x1B "
+               "in column 1"},
+           row{"delete after the input path", "v\na\nb\n1\nin\x7f\nout\nplot\ncpt\n",
+               "run-control file names.dat, line 5: the text holds the control character 0x7F "
+               "in column 3"},
+       }) {
+    SCOPED_TRACE(r.name);
+    console.clear();
+    write_file("names.dat", r.text);
+    auto answers = console_answers("typed.in\ntyped.out\ntyped.plot\n");
+    try {
+      read_run_control_file(*s, answers.get());
+      ADD_FAILURE() << "no input error";
+    } catch (const input_error& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, std::string(r.message).size()), r.message);
+    }
+    EXPECT_EQ(console, "");
+  }
+
+  write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
+  auto answers = console_answers("typed.in\ntyped\x02.out\ntyped.plot\n");
+  try {
+    read_run_control_file(*s, answers.get());
+    ADD_FAILURE() << "no input error";
+  } catch (const input_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the console answer to the prompt for the output file name: the text holds the "
+              "control character 0x02 in column 6; a line of text may hold no control character "
+              "but tab");
+  }
+}
+
+TEST_F(RunControlFile, AConsoleAnswerLongerThanAPathIsAnInputError) {
+  write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
+  auto answers = console_answers("typed.in\n" + std::string(256, 'o') + "  \ntyped.plot\n");
+  try {
+    read_run_control_file(*s, answers.get());
+    ADD_FAILURE() << "no input error";
+  } catch (const input_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the console answer to the prompt for the output file name is 256 characters "
+              "long; a path may have at most 255");
+  }
+  EXPECT_EQ(s->names.input_file_name.trimmed(), "typed.in");
+}
+
 TEST_F(RunControlFile, NoConsoleAnswerIsAnInputError) {
   write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
   auto answers = console_answers("only.in\n");
@@ -114,6 +200,101 @@ TEST_F(RunControlFile, NoConsoleAnswerIsAnInputError) {
     EXPECT_NE(std::string(e.what()).find("output file"), std::string::npos) << e.what();
   }
   EXPECT_EQ(s->names.input_file_name.trimmed(), "only.in");
+}
+
+// Two paths of the run that name one file, by any spelling, are an input
+// error before any output is opened; files that do not exist yet are
+// compared by where they would be created.
+TEST_F(RunControlFile, TheFiveFilesOfARunMustBeDifferentFiles) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"names.dat", "pile.dat", "pile.cpt"}) write_file(name, "x\n");
+  fs::create_directory("sub");
+  fs::create_symlink("pile.cpt", "link.plt");
+  fs::create_hard_link("pile.dat", "hard.rpt");
+  const std::string absolute_input = (folder.path() / "pile.dat").string();
+  struct row {
+    const char* input;
+    const char* report;
+    const char* plot;
+    const char* cpt;
+    std::string message;  // "" when the files are distinct
+  };
+  const std::string tail =
+      "; the report, the plot data file, the input data file, the CPT data file and names.dat "
+      "must be five different files";
+  const row rows[] = {
+      {"pile.dat", "pile.rpt", "pile.plt", "pile.cpt", ""},
+      {"pile.dat", "pile.rpt", "pile.plt", "", ""},  // refused where it is opened
+      {"pile.dat", "sub/pile.dat", "pile.plt", "pile.cpt", ""},
+      {"pile.dat", "pile.dat", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file 'pile.dat' is the same file as the "
+       "input data file 'pile.dat' of line 5" +
+           tail},
+      {"pile.dat", "./pile.dat", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file './pile.dat' is the same file as the "
+       "input data file 'pile.dat' of line 5" +
+           tail},
+      {"pile.dat", "sub/../pile.dat", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file 'sub/../pile.dat' is the same file"},
+      {absolute_input.c_str(), "pile.rpt", "pile.dat", "pile.cpt",
+       "run-control file names.dat, line 7: the plot data file 'pile.dat' is the same file as the "
+       "input data file '" +
+           absolute_input + "' of line 5"},
+      {"pile.dat", "hard.rpt", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file 'hard.rpt' is the same file as the "
+       "input data file 'pile.dat' of line 5"},
+      {"pile.dat", "pile.rpt", "link.plt", "pile.cpt",
+       "run-control file names.dat, line 7: the plot data file 'link.plt' is the same file as the "
+       "CPT data file 'pile.cpt' of line 8"},
+      {"pile.dat", "names.dat", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file 'names.dat' is the same file as the "
+       "run-control file names.dat" +
+           tail},
+      {"pile.dat", "new.out", "./new.out", "pile.cpt",
+       "run-control file names.dat, line 7: the plot data file './new.out' is the same file as "
+       "the report file 'new.out' of line 6"},
+      {"pile.cpt", "pile.rpt", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 8: the CPT data file 'pile.cpt' is the same file as the "
+       "input data file 'pile.cpt' of line 5"},
+      {"missing.dat", "./missing.dat", "pile.plt", "pile.cpt",
+       "run-control file names.dat, line 6: the report file './missing.dat' is the same file as "
+       "the input data file 'missing.dat' of line 5"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(std::string(r.input) + " " + r.report + " " + r.plot + " " + r.cpt);
+    s->names.input_file_name.assign(r.input);
+    s->names.output_file_name.assign(r.report);
+    s->names.plot_file_name.assign(r.plot);
+    s->names.cpt_file_name.assign(r.cpt);
+    std::string message;
+    try {
+      check_distinct_files(*s, {5, 6, 7, 8});
+    } catch (const input_error& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.substr(0, r.message.size()), r.message);
+    EXPECT_EQ(message.empty(), r.message.empty()) << message;
+  }
+  EXPECT_FALSE(fs::exists("pile.rpt"));
+  EXPECT_FALSE(fs::exists("new.out"));
+}
+
+// After the console fallback the paths are named by where they came from.
+TEST_F(RunControlFile, TheDistinctFilesMessageNamesConsoleAnswers) {
+  write_file("pile.cpt", "0 0\n");
+  write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
+  s->names.cpt_file_name.assign("pile.cpt");
+  auto answers = console_answers("pile.dat\npile.rpt\npile.cpt\n");
+  const run_path_origins origins = read_run_control_file(*s, answers.get());
+  try {
+    check_distinct_files(*s, origins);
+    ADD_FAILURE() << "no input error";
+  } catch (const input_error& e) {
+    const std::string expected =
+        "the plot data file 'pile.cpt' given at the console is the same file as the CPT data file "
+        "'pile.cpt' kept from an earlier run (the console does not ask for it); ";
+    EXPECT_EQ(std::string(e.what()).substr(0, expected.size()), expected);
+  }
 }
 
 struct CptDataFile : ::testing::Test {
@@ -157,6 +338,8 @@ TEST_F(CptDataFile, BadFilesAreInputErrors) {
            row{"count too large", "0 1001\n", "1001"},
            row{"missing point", "0 2\n1 100\n", "cpt.dat"},
            row{"malformed depth", "0 1\nabc 100\n", "line 2"},
+           row{"negative cone resistance", "0 3\n0 100\n5 0\n10 -1.5\n",
+               "CPT data file cpt.dat, line 4: cone resistance -1.5 of CPT point 3 is negative"},
        }) {
     SCOPED_TRACE(r.name);
     input_file file;

@@ -59,24 +59,30 @@ std::unique_ptr<engine_state> uniform_sand(double bottom, double length_incremen
 TEST(PrepareSublayerGrid, StopsAbove500Segments) {
   struct row {
     double bottom;
+    double length_increment;
     bool runs;
+    const char* count;  // as the message shows it
   };
-  for (const row& r : std::vector<row>{{100.0, true}, {100.2, false}}) {
+  for (const row& r : std::vector<row>{{100.0, 0.2, true, ""},
+                                       {100.2, 0.2, false, " 501"},
+                                       // A count too wide for its field widens it.
+                                       {12000.0, 1.0, false, "12000"},
+                                       {1.0E12, 1.0, false, "1000000000"}}) {
     SCOPED_TRACE(r.bottom);
-    auto s = uniform_sand(r.bottom, 0.2);
+    auto s = uniform_sand(r.bottom, r.length_increment);
     std::string console;
     std::string report;
-    s->files.console = output_stream{nullptr, &console, false};
-    s->files.report = output_stream{nullptr, &report, false};
+    s->files.console.capture = &console;
+    s->files.report.capture = &report;
     EXPECT_EQ(prepare_sublayer_grid(*s), r.runs);
     if (r.runs) {
       EXPECT_EQ(report, "");
       EXPECT_DOUBLE_EQ(s->run.depth_increment, 0.2);
     } else {
-      EXPECT_EQ(report,
-                "\r\n\r\n YOUR NUMBERS OF SEGMENT  501 IS LARGER THAN\r\n"
-                " DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF \r\n"
-                " SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE\r\n");
+      EXPECT_EQ(report, "\r\n\r\n YOUR NUMBERS OF SEGMENT " + std::string(r.count) +
+                            " IS LARGER THAN\r\n"
+                            " DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF \r\n"
+                            " SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE\r\n");
       EXPECT_EQ(console, report);
     }
   }
@@ -415,15 +421,23 @@ TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
     double friction_angle;
     double blow_count;
     double lrfd_bearing;
-    const char* message;  // nullptr: accepted
+    const char* message;             // nullptr: accepted
+    double bottom_blow_count = 0.0;  // of the layer's bottom row, when not 0
   };
   const std::vector<row> rows = {
       {"sand with a friction angle", 1.0, 32.0, 0.0, 1.0, nullptr},
       {"sand with a blow count", 1.0, 0.0, 12.0, 1.0, nullptr},
       {"clay without either", 2.0, 0.0, 0.0, 1.0, nullptr},
       {"sand without either", 1.0, 0.0, 0.0, 1.0,
-       "input data file pile.dat: a sand layer needs a friction angle or a blow count, and the "
-       "sublayer from 10 to 11 ft (soil rows 3 and 4) has neither"},
+       "input data file pile.dat: a sand layer needs a friction angle or a blow count above 0, "
+       "and the sublayer from 10 to 11 ft (soil rows 3 and 4) has the friction angle 0 degrees "
+       "and the blow count 0"},
+      // Blow counts of 2 at 10 ft and -4 at 20 ft pass 0 at 13.3 ft: the
+      // sublayer below, at the mid-depth 13.5 ft, has -0.1.
+      {"sand whose blow count falls below 0", 1.0, 0.0, 2.0, 1.0,
+       "a sand layer needs a friction angle or a blow count above 0, and the sublayer from 13 to "
+       "14 ft (soil rows 3 and 4) has the friction angle 0 degrees and the blow count -0.1",
+       -4.0},
       {"LRFD factor 0 on end bearing", 2.0, 0.0, 0.0, 0.0,
        "the LRFD factor on unit end bearing must not be 0, and the sublayer from 10 to 11 ft "
        "(soil rows 3 and 4) has 0"},
@@ -434,6 +448,7 @@ TEST(CheckSublayers, RejectsSandWithoutFrictionAngleOrBlowCount) {
                            {{0.0, 10.0, 1.0, 120.0, 30.0, 0.0},
                             {10.0, 20.0, r.type, 120.0, r.friction_angle, r.blow_count}});
     set_layer(*s, 2, soil_lrfd_bearing, r.lrfd_bearing);
+    if (r.bottom_blow_count != 0.0) s->soil.soil_props(4, soil_blow_count) = r.bottom_blow_count;
     prepare_and_build(*s);
     if (r.message == nullptr) {
       EXPECT_NO_THROW(check_sublayers(*s));

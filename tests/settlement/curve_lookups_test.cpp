@@ -48,6 +48,37 @@ TEST(TzLoadTransferAt, ScansTheCurvesByDepthAndTheirPointsByMovement) {
   }
 }
 
+// The scan stops at the first curve from `first` on that lies at y or
+// deeper, or at the last curve; a caller asking for rising depths may start
+// where the previous scan stopped.
+TEST(TzCurveScanStop, StopsAtTheFirstCurveAtOrBelowTheDepth) {
+  settlement_case c;
+  engine_state& s = c.s();
+  set_three_curves(s);  // curves at 12, 24 and 36 in
+  struct Case {
+    double y;
+    int first;
+    int k;
+  };
+  const Case cases[] = {
+      {6.0, 1, 1},                 // above the first curve
+      {12.0, 1, 1},                // on the first curve
+      {18.0, 1, 2},                // between curves 1 and 2
+      {24.0, 1, 2},                // on curve 2
+      {24.0, 2, 2},                // the same, starting where a shallower scan stopped
+      {30.0, 2, 3}, {36.0, 1, 3},  // on the last curve
+      {48.0, 1, 3},                // below the last curve: the last
+      {48.0, 3, 3},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.y) + " from " + ::testing::PrintToString(row.first));
+    const int k = tz_curve_scan_stop(s.settlement_own.curves, row.y, row.first);
+    EXPECT_EQ(k, row.k);
+    EXPECT_EQ(tz_load_transfer_from(s.settlement_own.curves, k, row.y, 1.0),
+              tz_load_transfer_at(s, row.y, 1.0));
+  }
+}
+
 TEST(QwLoadAt, InterpolatesThePointsAndHoldsTheLastLoad) {
   settlement_case c;
   engine_state& s = c.s();

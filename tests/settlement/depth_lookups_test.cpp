@@ -28,8 +28,11 @@ TEST(UnitFrictionAtDepth, InterpolatesTheNodesClampedAtBothEnds) {
   const Case cases[] = {
       {-12.0, 0.0},   // above the surface: node 1
       {0.0, 0.0},     // on node 1
+      {6.0, 0.5},     // between nodes 1 and 2
+      {12.0, 1.0},    // on node 2
       {60.0, 5.0},    // on node 6: 0.72 ksf
       {66.0, 5.5},    // half-way between nodes 6 and 7
+      {234.0, 19.5},  // between the last two nodes
       {240.0, 20.0},  // on the last node
       {300.0, 20.0},  // below the last node
   };

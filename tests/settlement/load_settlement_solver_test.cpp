@@ -167,6 +167,51 @@ TEST(LoadSettlementSolver, AnalysisCurvesRunFromTheSurfaceToTheTip) {
   EXPECT_EQ(s.settlement_own.results.segment_count, 5);
 }
 
+// The curve each segment's mid-point looks up is found once, walking from
+// the head segment down; it must be the curve a scan from the first curve
+// finds: between curves, exactly on one, in the stick-up above the first,
+// and at the lowest segment above the tip curve.
+TEST(LoadSettlementSolver, EachSegmentLooksUpTheCurvesAScanFromTheFirstFinds) {
+  struct Case {
+    double embedded_ft;
+    double stickup_ft;
+    double batter_rad;
+    int print_interval;
+  };
+  const Case cases[] = {
+      {20.0, 0.0, 0.0, 1},    // 21 segments and curves 1 ft apart
+      {30.0, 10.0, 0.0, 30},  // 2 segments: the head one's mid-point lies on curve 1
+      {20.0, 4.0, 0.3, 1},    // battered, mid-points in the stick-up above curve 1
+      {20.0, 0.0, 0.0, 3},    // fewer curves than nodes
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(::testing::PrintToString(row.embedded_ft) + " ft, stick-up " +
+                 ::testing::PrintToString(row.stickup_ft) + " ft, batter " +
+                 ::testing::PrintToString(row.batter_rad) + ", interval " +
+                 ::testing::PrintToString(row.print_interval));
+    settlement_case c;
+    engine_state& s = c.s();
+    s.pile.stickup_length = row.stickup_ft;
+    s.pile.batter_angle = row.batter_rad;
+    s.run.print_interval = row.print_interval;
+    c.set_nodes(row.embedded_ft, 1.44, 50.0);
+    set_user_tip_movements(s, {0.01});
+    solve_load_settlement(s, 1);
+    const segment_geometry g = settlement_geometry(s, s.run.printed_node_count);
+    const tz_curve_set& curves = s.settlement_own.curves;
+    for (int i = 1; i <= g.segment_count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(s.settlement_own.segment_curve(i),
+                tz_curve_scan_stop(curves, segment_midpoint_depth(g, i), 1));
+    }
+    if (row.print_interval == 30) {
+      EXPECT_EQ(curves.tz_curve_depth(1), segment_midpoint_depth(g, 2));
+      EXPECT_EQ(s.settlement_own.segment_curve(2), 1);
+      EXPECT_EQ(s.settlement_own.segment_curve(1), 2);
+    }
+  }
+}
+
 TEST(LoadSettlementSolver, UserTipMovementsGiveOneStepAndOneBlockOfRowsEach) {
   settlement_case c;
   engine_state& s = c.s();

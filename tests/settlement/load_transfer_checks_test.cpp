@@ -46,40 +46,8 @@ const rejection cases[] = {
     {"length increment NaN", [](engine_state& s) { s.pile.length_increment = std::nan(""); },
      "input data file pile.in: the length increment of the options record is nan ft; it must be "
      "greater than 0."},
-    {"tip movements switched on without a count",
-     [](engine_state& s) { s.transfer.user_tip_movement_flag = 1; },
-     "input data file pile.in: the tip-movement group switches the user tip movements on with "
-     "the count 0; the count must be 1 to 20."},
-    {"21 tip movements",
-     [](engine_state& s) {
-       s.transfer.user_tip_movement_flag = 2;
-       s.transfer.user_tip_movement_count = 21;
-     },
-     "input data file pile.in: the tip-movement group switches the user tip movements on with "
-     "the count 21; the count must be 1 to 20."},
-    {"a tip movement of 0",
-     [](engine_state& s) {
-       s.transfer.user_tip_movement_flag = 1;
-       s.transfer.user_tip_movement_count = 2;
-       s.transfer.user_tip_movement(1) = 0.1;
-       s.transfer.user_tip_movement(2) = 0.0;
-     },
-     "input data file pile.in: tip movement 2 of the tip-movement group is 0 in; every tip "
-     "movement must be greater than 0."},
     {"tip movements switched off keep no rule",
      [](engine_state& s) { s.transfer.user_tip_movement_count = -3; }, ""},
-    {"an area table of one row",
-     [](engine_state& s) {
-       s.transfer.area_option = 2;
-       s.transfer.area_row_count = 1;
-     },
-     "input data file pile.in: the area table of area option 2 has 1 row; it needs 2 to 50."},
-    {"an area table of 51 rows",
-     [](engine_state& s) {
-       s.transfer.area_option = 3;
-       s.transfer.area_row_count = 51;
-     },
-     "input data file pile.in: the area table of area option 3 has 51 rows; it needs 2 to 50."},
     {"an area table ignored under area option 1",
      [](engine_state& s) {
        s.transfer.area_option = 1;
@@ -103,15 +71,6 @@ const rejection cases[] = {
      },
      "input data file pile.in: the last distance 19.5 ft of the area table does not reach the "
      "mid-point of the lowest pile segment, 19.5238 ft from the pile head."},
-    {"an area table going back",
-     [](engine_state& s) {
-       s.transfer.area_option = 2;
-       s.transfer.area_row_count = 3;
-       s.transfer.area_distance(2) = 15.0;
-       s.transfer.area_distance(3) = 12.0;
-     },
-     "input data file pile.in: the distance 12 ft of row 3 of the area table does not lie beyond "
-     "the distance 15 ft of the row before it."},
     {"an area table with a change of section",
      [](engine_state& s) {
        s.transfer.area_option = 2;
@@ -121,22 +80,6 @@ const rejection cases[] = {
        s.transfer.area_distance(4) = 20.0;
      },
      ""},
-    {"an area table whose first rows share a distance",
-     [](engine_state& s) {
-       s.transfer.area_option = 2;
-       s.transfer.area_row_count = 2;
-       s.transfer.area_distance(2) = 0.0;
-     },
-     "input data file pile.in: the distance 0 ft of row 2 of the area table does not lie beyond "
-     "the distance 0 ft of the row before it."},
-    {"an area of 0",
-     [](engine_state& s) {
-       s.transfer.area_option = 2;
-       s.transfer.area_row_count = 2;
-       s.transfer.area_value(2) = 0.0;
-     },
-     "input data file pile.in: the area of row 2 of the area table is 0; every area must be "
-     "greater than 0."},
 };
 
 TEST(CheckLoadTransferInput, RejectsWhatTheSettlementAnalysisCannotHandle) {

@@ -21,8 +21,8 @@ struct settlement_case {
 
   settlement_case() {
     engine_state& st = *state;
-    st.files.report = output_stream{nullptr, &report, false};
-    st.files.plot = output_stream{nullptr, &plot, false};
+    st.files.report.capture = &report;
+    st.files.plot.capture = &plot;
     st.names.input_file_name.assign("pile.in");
     st.run.unit_system = 1;
     st.run.print_interval = 1;

@@ -4,8 +4,7 @@
 // resistance of a sand sublayer, the pile quantities of their rules, and the
 // input check that keeps the clay rule finite. NGI takes the same
 // atmospheric pressure.
-#include <string_view>
-
+#include "engine/format/record_layout.h"
 #include "engine/model/sp.h"
 #include "engine/model/state.h"
 
@@ -26,8 +25,8 @@ inline constexpr double icp_dilation_in = single_precision_quotient(0.02_sp, 25.
 inline constexpr double uwa_four_dilation_in = single_precision_quotient(0.08_sp, 25.4_sp);
 
 // The message of a clay or silt sublayer without a plasticity index.
-inline constexpr std::string_view no_pi_message_layout =
-    "(1X, 'ERROR - NO DATA FOUND FOR PLASTIC INDEX.')";
+inline constexpr record_layout no_pi_message_layout{
+    "(1X, 'ERROR - NO DATA FOUND FOR PLASTIC INDEX.')"};
 
 // Unit side friction at the top and at the bottom of a sublayer, ksf / kPa.
 struct friction_ends {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/model/search.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -37,17 +38,32 @@ int sublayer_beginning_at_node(const engine_state& s, int k) {
   return std::min(k, std::max(s.run.sublayer_count, 1));
 }
 
-// S_j = thickness(1) + ... + thickness(j), the first j with z - S_j <= 1.0E-6.
+void store_sublayer_thicknesses(engine_state& s) {
+  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+    s.sub.sublayer_thickness(i) = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
+  }
+  sum_sublayer_thicknesses(s);
+}
+
+// S_j = S_(j-1) + thickness(j), S_0 = 0.
+void sum_sublayer_thicknesses(engine_state& s) {
+  const int last = std::max(s.run.sublayer_count, 1);
+  double cumulated = 0.0_sp;
+  for (int j = 1; j <= last; ++j) {
+    cumulated = cumulated + s.sub.sublayer_thickness(j);
+    s.capacity_own.cumulated_thickness(j) = cumulated;
+  }
+}
+
+// The first j with z - S_j <= 1.0E-6. Thicknesses are not negative, so
+// z - S_j never grows with j: the sublayers above z come first.
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z) {
   const int last = std::max(s.run.sublayer_count, 1);
-  double cumulated = s.sub.sublayer_thickness(1);
-  int j = 1;
-  while (z - cumulated > friction_tolerance) {
-    if (j == last) return {last, cumulated, true};
-    ++j;
-    cumulated = cumulated + s.sub.sublayer_thickness(j);
-  }
-  return {j, cumulated, false};
+  const sublayer_real& cumulated = s.capacity_own.cumulated_thickness;
+  const int j =
+      first_index_reached(1, last, [&](int i) { return !(z - cumulated(i) > friction_tolerance); });
+  if (j > last) return {last, cumulated(last), true};
+  return {j, cumulated(j), false};
 }
 
 // value = top(j) + (bottom(j) - top(j)) / t(j) * (z - (S_j - t(j)))

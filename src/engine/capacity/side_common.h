@@ -131,11 +131,23 @@ void set_node_depths(engine_state& s, int n);
 // numbered above it. Friction limits and LRFD factors of nodes are taken there.
 int sublayer_beginning_at_node(const engine_state& s, int k);
 
+// thickness(i) = sublayer_bottom(i) - sublayer_top(i) for i = 1 ... sublayer_count,
+// then sum_sublayer_thicknesses.
+void store_sublayer_thicknesses(engine_state& s);
+
+// cumulated_thickness(j) = cumulated_thickness(j - 1) + thickness(j), from
+// 0 + thickness(1), for j = 1 ... max(sublayer_count, 1): the sums the depth
+// searches below compare with. Whoever writes sublayer_thickness builds them
+// again.
+void sum_sublayer_thicknesses(engine_state& s);
+
 // The sublayer j that holds the vertical depth z by cumulated thicknesses:
 // the first j with z - (thickness(1) + ... + thickness(j)) <= 1.0E-6 (so a
 // depth on a boundary belongs to the upper sublayer); cumulated is that sum,
 // the bottom of sublayer j. below_last is true (with j = sublayer_count)
-// when z lies deeper than the last sublayer.
+// when z lies deeper than the last sublayer. The sums are those of
+// sum_sublayer_thicknesses; they never fall with j, so the search halves
+// the sublayers instead of walking them from the first.
 struct sublayer_at_depth {
   int j;             // sublayer index
   double cumulated;  // thickness(1) + ... + thickness(j), ft / m

@@ -68,18 +68,15 @@ void fill_equivalent_cohesion(engine_state& s) {
 //   j = 1: sigma'_m = 0.5 (sigma'_top(1) + sigma'_z), c_m = c_1
 //   j > 1: sigma'_m = (sm_1 + ... + sm_(j-1) + 0.5 (sigma'_top(j) + sigma'_z) p) / z
 //          c_m      = (cm_1 + ... + cm_(j-1) + c_j p) / z
-// with sm_i = 0.5 t_i (sigma'_top + sigma'_bottom) and cm_i = c_i t_i.
+// with sm_i = 0.5 t_i (sigma'_top + sigma'_bottom) and cm_i = c_i t_i, the
+// sums over i < j as store_sublayer_integrals built them.
 // A node below the last sublayer takes the last one, its line extended.
 void node_means(engine_state& s, int k, double z) {
+  const capacity_work& w = s.capacity_own;
   const int j = find_sublayer_at_depth(s, z).j;
-  double above = 0.0_sp;  // t_1 + ... + t_(j-1), ft / m
-  double stress_sum = 0.0_sp;
-  double cohesion_sum = 0.0_sp;
-  for (int i = 1; i <= j - 1; ++i) {
-    above = above + s.sub.sublayer_thickness(i);
-    stress_sum = stress_sum + s.capacity_own.lambda_stress_integral(i);
-    cohesion_sum = cohesion_sum + s.capacity_own.lambda_cohesion_integral(i);
-  }
+  const double above = j > 1 ? w.cumulated_thickness(j - 1) : 0.0_sp;  // ft / m
+  const double stress_sum = j > 1 ? w.lambda_stress_integral_sum(j - 1) : 0.0_sp;
+  const double cohesion_sum = j > 1 ? w.lambda_cohesion_integral_sum(j - 1) : 0.0_sp;
   const double t = s.sub.sublayer_thickness(j);
   const double p = z - above;
   const double top = s.pairs.effective_stress_pair(pair_top, j);
@@ -115,13 +112,21 @@ double lambda_coefficient(const engine_state& s, const lambda_units& u, double z
 // Per sublayer i, t = sublayer_thickness:
 //   sm_i = 0.5 t (sigma'_top + sigma'_bottom)   ksf-ft / kPa-m
 //   cm_i = c_i t                               ksf-ft / kPa-m
+// and their sums over sublayers 1 ... i, added in that order.
 void store_sublayer_integrals(engine_state& s) {
+  capacity_work& w = s.capacity_own;
+  double stress_sum = 0.0_sp;
+  double cohesion_sum = 0.0_sp;
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double t = s.sub.sublayer_thickness(i);
-    s.capacity_own.lambda_stress_integral(i) = 0.5_sp * t *
-                                               (s.pairs.effective_stress_pair(pair_top, i) +
-                                                s.pairs.effective_stress_pair(pair_bottom, i));
-    s.capacity_own.lambda_cohesion_integral(i) = s.capacity_own.lambda_equivalent_cohesion(i) * t;
+    w.lambda_stress_integral(i) = 0.5_sp * t *
+                                  (s.pairs.effective_stress_pair(pair_top, i) +
+                                   s.pairs.effective_stress_pair(pair_bottom, i));
+    w.lambda_cohesion_integral(i) = w.lambda_equivalent_cohesion(i) * t;
+    stress_sum = stress_sum + w.lambda_stress_integral(i);
+    cohesion_sum = cohesion_sum + w.lambda_cohesion_integral(i);
+    w.lambda_stress_integral_sum(i) = stress_sum;
+    w.lambda_cohesion_integral_sum(i) = cohesion_sum;
   }
 }
 

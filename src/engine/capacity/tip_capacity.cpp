@@ -19,31 +19,26 @@ struct window_integrals {
 //   F_z = top(s) + (bottom(s) - top(s)) / t_s * p
 //   I_F = sum_(i<s) sublayer_tip_force_integral(i) + 0.5 * (top(s) + F_z) * p
 //   I_M = sum_(i<s) sublayer_max_force_integral(i) + sublayer_max_tip_force(s) * p
-// Below the last sublayer both forces hold the values of its bottom.
+// Below the last sublayer both forces hold the values of its bottom. The
+// sums over i < s are those that store_sublayer_tip_forces built.
 window_integrals integrals_to_depth(const engine_state& s, double z) {
   const capacity_work& w = s.capacity_own;
-  const int n = std::max(s.run.sublayer_count, 1);
-  double above = 0.0_sp;  // t_1 + ... + t_(s-1)
-  double force = 0.0_sp;
-  double limit = 0.0_sp;
-  for (int i = 1;; ++i) {
-    const double thickness = s.sub.sublayer_thickness(i);
-    if (z - (above + thickness) <= 1.0E-6_sp) {
-      const double p = z - above;
-      const double top = w.full_tip_force_pair(pair_top, i);
-      const double bottom = w.full_tip_force_pair(pair_bottom, i);
-      const double f_z = top + (bottom - top) / thickness * p;
-      return {force + 0.5_sp * (top + f_z) * p, limit + w.sublayer_max_tip_force(i) * p};
-    }
-    force = force + w.sublayer_tip_force_integral(i);
-    limit = limit + w.sublayer_max_force_integral(i);
-    above = above + thickness;
-    if (i == n) {
-      const double p = z - above;
-      return {force + w.full_tip_force_pair(pair_bottom, n) * p,
-              limit + w.sublayer_max_tip_force(n) * p};
-    }
+  const sublayer_at_depth at = find_sublayer_at_depth(s, z);
+  const int i = at.j;
+  if (at.below_last) {
+    const double p = z - at.cumulated;
+    return {w.tip_force_integral_sum(i) + w.full_tip_force_pair(pair_bottom, i) * p,
+            w.max_force_integral_sum(i) + w.sublayer_max_tip_force(i) * p};
   }
+  const double above = i > 1 ? w.cumulated_thickness(i - 1) : 0.0_sp;
+  const double force_above = i > 1 ? w.tip_force_integral_sum(i - 1) : 0.0_sp;
+  const double limit_above = i > 1 ? w.max_force_integral_sum(i - 1) : 0.0_sp;
+  const double thickness = s.sub.sublayer_thickness(i);
+  const double p = z - above;
+  const double top = w.full_tip_force_pair(pair_top, i);
+  const double bottom = w.full_tip_force_pair(pair_bottom, i);
+  const double f_z = top + (bottom - top) / thickness * p;
+  return {force_above + 0.5_sp * (top + f_z) * p, limit_above + w.sublayer_max_tip_force(i) * p};
 }
 
 // Unit weight of the pile, kcf / kN/m3: timber (type 2), concrete (type 3), else steel.
@@ -70,11 +65,14 @@ double tip_section_area(const engine_state& s) {
 //   full_tip_force_pair = unit_bearing_pair * A_tip (ICP/MTD: at least tip_force_pair), kips / kN
 //   sublayer_tip_force_integral = 0.5 (top + bottom) t, kip-ft / kN-m
 //   sublayer_max_tip_force = A_tip q_max; sublayer_max_force_integral = that * t
+// and the sums of both integrals over sublayers 1 ... i, added in that order.
 void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   capacity_work& w = s.capacity_own;
+  store_sublayer_thicknesses(s);
+  double force_sum = 0.0_sp;
+  double limit_sum = 0.0_sp;
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    const double thickness = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
-    s.sub.sublayer_thickness(i) = thickness;
+    const double thickness = s.sub.sublayer_thickness(i);
     for (const pair_end e : {pair_top, pair_bottom}) {
       double force = s.pairs.unit_bearing_pair(e, i) * tip_area;
       if (s.run.method_code == 6) force = std::max(force, s.pairs.tip_force_pair(e, i));
@@ -85,6 +83,10 @@ void store_sublayer_tip_forces(engine_state& s, double tip_area) {
         thickness;
     w.sublayer_max_tip_force(i) = tip_area * s.sub.sublayer_max_bearing(i);
     w.sublayer_max_force_integral(i) = w.sublayer_max_tip_force(i) * thickness;
+    force_sum = force_sum + w.sublayer_tip_force_integral(i);
+    limit_sum = limit_sum + w.sublayer_max_force_integral(i);
+    w.tip_force_integral_sum(i) = force_sum;
+    w.max_force_integral_sum(i) = limit_sum;
   }
 }
 

@@ -167,9 +167,7 @@ void compute_tip_resistance(engine_state& s) {
   // difference of the sublayer ends. The tip capacity stores the same values
   // again; filling them here already keeps the first call of a run from
   // working on thicknesses that an earlier run (with another increment) left.
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    s.sub.sublayer_thickness(i) = s.sub.sublayer_bottom(i) - s.sub.sublayer_top(i);
-  }
+  store_sublayer_thicknesses(s);
 
   compute_unit_end_bearing(s);
   store_tip_force_pairs(s);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
@@ -181,15 +182,28 @@ void store_token(const input_file& in, std::string_view token, const list_target
 
 }  // namespace
 
+std::string control_character_problem(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 32 && byte != '\t') || byte == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%02X", static_cast<unsigned>(byte));
+      return std::string("the text holds the control character 0x") + code + " in column " +
+             std::to_string(i + 1) + "; a line of text may hold no control character but tab";
+    }
+  }
+  return "";
+}
+
 input_file::~input_file() { close(); }
 
 void input_file::open(std::string_view path, std::string_view role) {
   close();
-  const std::size_t end = path.find_last_not_of(' ');
+  const std::size_t end = path.find_last_not_of(" \t");
   name_ = std::string(end == std::string_view::npos ? std::string_view() : path.substr(0, end + 1));
   role_ = std::string(role);
   line_ = 0;
-  // Binary mode: records end at LF, and a CR before it is dropped here.
+  // Binary mode: the reader finds the line ends itself.
   file_ = std::fopen(name_.c_str(), "rb");
   if (file_ == nullptr) {
     const int error = errno;
@@ -219,28 +233,49 @@ void input_file::close() {
 
 bool input_file::is_open() const { return file_ != nullptr || from_text_; }
 
-// The next record without its line end (LF, or CR LF); false at the end of
-// the file. A last line without LF is a record too.
+int input_file::next_byte() {
+  if (from_text_) {
+    if (text_pos_ >= text_.size()) return EOF;
+    return static_cast<unsigned char>(text_[text_pos_++]);
+  }
+  if (file_ == nullptr) throw std::logic_error("reading from an input file that is not open");
+  const int c = std::getc(file_);
+  if (c == EOF && std::ferror(file_)) fail_read();
+  return c;
+}
+
+void input_file::skip_byte_if(int c) {
+  if (from_text_) {
+    if (text_pos_ < text_.size() && static_cast<unsigned char>(text_[text_pos_]) == c) ++text_pos_;
+    return;
+  }
+  const int next = std::getc(file_);
+  if (next == EOF) {
+    if (std::ferror(file_)) fail_read();
+    return;
+  }
+  if (next != c) std::ungetc(next, file_);
+}
+
+// The next record without its line end (LF, CR LF or CR alone); false at the
+// end of the file. A last line without a line end is a record too. The
+// byte-order mark of UTF-8 at the start of the file is not part of line 1.
 bool input_file::next_record(std::string& record) {
   record.clear();
-  if (from_text_) {
-    if (text_pos_ >= text_.size()) return false;
-    const std::size_t lf = text_.find('\n', text_pos_);
-    const std::size_t end = lf == std::string::npos ? text_.size() : lf;
-    record.assign(text_, text_pos_, end - text_pos_);
-    text_pos_ = lf == std::string::npos ? text_.size() : lf + 1;
-  } else {
-    if (file_ == nullptr) throw std::logic_error("reading from an input file that is not open");
-    int c = std::getc(file_);
-    if (c == EOF) {
-      if (std::ferror(file_)) fail_read();
-      return false;
+  int c = next_byte();
+  if (c == EOF) return false;
+  const int line = line_ + 1;
+  for (; c != EOF && c != '\n' && c != '\r'; c = next_byte()) {
+    if (record.size() == max_record_length) {
+      line_ = line;
+      fail("the line is longer than " + std::to_string(max_record_length) +
+           " characters, which no record of the file can be");
     }
-    for (; c != EOF && c != '\n'; c = std::getc(file_)) record.push_back(static_cast<char>(c));
-    if (c == EOF && std::ferror(file_)) fail_read();
+    record.push_back(static_cast<char>(c));
   }
-  if (!record.empty() && record.back() == '\r') record.pop_back();
-  ++line_;
+  if (c == '\r') skip_byte_if('\n');
+  if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
+  line_ = line;
   return true;
 }
 
@@ -269,6 +304,8 @@ std::string input_file::read_text(int width) {
   if (width < 0) throw std::logic_error("read_text needs a width of 0 or more");
   std::string record;
   if (!next_record(record)) fail_end("a line of text");
+  const std::string problem = control_character_problem(record);
+  if (!problem.empty()) fail(problem);
   record.resize(static_cast<std::size_t>(width), ' ');
   return record;
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Reading the engine's input files: free-format groups of numbers and
 // fixed-width text records. Every failure (a file that cannot be opened, a
-// malformed value, the end of the file inside a group) is an input_error
-// whose message names the file, the line and what is wrong.
+// malformed value, the end of the file inside a group, a record too long to
+// be a line of the format) is an input_error whose message names the file,
+// the line and what is wrong.
+//
+// Files are taken as editors write them: a line ends at LF, CR LF or a CR
+// alone, and a UTF-8 byte-order mark at the start of the file is skipped.
+#include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -12,6 +17,16 @@
 #include "engine/model/input_error.h"
 
 namespace korvu {
+
+// The longest record a reader takes, in bytes without its line end: far more
+// than any line of the formats, and a bound on the memory a file without
+// line ends (a device such as /dev/zero) can take.
+inline constexpr std::size_t max_record_length = std::size_t{1} << 20;
+
+// "" when `text` holds no control character other than tab, else what is
+// wrong with it ("the text holds the control character 0x00 in column 12;
+// ..."), for the message of the line that holds it.
+std::string control_character_problem(std::string_view text);
 
 // A variable of one free-format group.
 using list_target = std::variant<int*, double*>;
@@ -23,7 +38,7 @@ class input_file {
   input_file& operator=(const input_file&) = delete;
   ~input_file();
 
-  // Opens `path` (trailing blanks removed). `role` names the file in
+  // Opens `path` (trailing blanks and tabs removed). `role` names the file in
   // messages, e.g. "input data file". A missing file is an input error.
   void open(std::string_view path, std::string_view role);
   // Reads from in-memory text instead of a file (tests).
@@ -36,7 +51,9 @@ class input_file {
   void read_list(std::initializer_list<list_target> targets);
 
   // One record as fixed-width text: its first `width` characters, blanks
-  // filling a shorter record.
+  // filling a shorter record. A control character other than tab anywhere
+  // in the record is an input error: text records are copied into the
+  // report and into paths.
   std::string read_text(int width);
 
   // Line number (1-based) of the record read last; 0 before the first read.
@@ -48,6 +65,10 @@ class input_file {
 
  private:
   bool next_record(std::string& record);
+  // The next byte of the file, or EOF.
+  int next_byte();
+  // Takes the next byte when it is `c`.
+  void skip_byte_if(int c);
   // The end of the file where `expected` (e.g. "a value") should follow.
   [[noreturn]] void fail_end(std::string_view expected) const;
   // A read error of the file system.

@@ -1,11 +1,15 @@
 #include "engine/format/layout_writer.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
+
+#include "engine/model/input_error.h"
 
 namespace korvu {
 
@@ -14,240 +18,417 @@ namespace {
 [[noreturn]] void programming_error(const std::string& what) { throw std::logic_error(what); }
 
 // ---------------------------------------------------------------------------
-// Fields
+// Fields, written at `p`; each returns the position after its field.
 
-std::string asterisks(int width) { return std::string(static_cast<std::size_t>(width), '*'); }
+// Every place a field is written to has `field_slack` bytes of room after
+// it, so that the blanks of a short field are stored as one block of 32
+// (what lies beyond the field is written over next or never handed over).
+constexpr std::size_t field_slack = 32;
+constexpr char thirty_two_blanks[] = "                                ";
 
-// Right-justifies `body` in `width` columns, or asterisks when it is wider.
-std::string right_justify(std::string_view body, int width) {
+char* put_blanks(char* p, std::size_t n) {
+  if (n <= field_slack) {
+    std::memcpy(p, thirty_two_blanks, field_slack);
+    return p + n;
+  }
+  std::memset(p, ' ', n);
+  return p + n;
+}
+
+char* put_asterisks(char* p, int width) {
+  std::memset(p, '*', static_cast<std::size_t>(width));
+  return p + width;
+}
+
+// `body` right-justified in `width` columns, or asterisks when it is wider.
+char* put_right(char* p, std::string_view body, int width) {
   const auto w = static_cast<std::size_t>(width);
-  if (body.size() > w) return asterisks(width);
-  std::string field(w - body.size(), ' ');
-  field.append(body);
+  if (body.size() > w) return put_asterisks(p, width);
+  p = put_blanks(p, w - body.size());
+  std::memcpy(p, body.data(), body.size());
+  return p + body.size();
+}
+
+// Iw.m: at least `min_digits` digits of |value| (none for zero when m is 0),
+// a minus sign for a negative value, right-justified; asterisks when wider.
+char* put_integer(char* p, long long value, int width, int min_digits) {
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  char digits[24];
+  char* end = digits;
+  if (magnitude != 0) end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  const auto m = static_cast<std::size_t>(min_digits);
+  const std::size_t zeros = count < m ? m - count : 0;
+  const std::size_t length = (value < 0 ? 1 : 0) + zeros + count;
+  if (length > static_cast<std::size_t>(width)) return put_asterisks(p, width);
+  p = put_blanks(p, static_cast<std::size_t>(width) - length);
+  if (value < 0) *p++ = '-';
+  p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
+  std::memcpy(p, digits, count);
+  return p + count;
+}
+
+// The digits of a fixed field: the largest double has 309 integer digits,
+// and a layout gives at most 255 decimals.
+constexpr std::size_t fixed_buffer_size = 309 + 1 + 255 + 7;
+// d.ddd...e+xxx with at most 255 digits.
+constexpr std::size_t exponent_buffer_size = 255 + 1 + 5 + 11;
+
+// ---------------------------------------------------------------------------
+// Exact decimal rounding. A double is m * 2^e exactly; the fields need
+// round(|x| * 10^s) to the nearest integer, an exact tie to the even one.
+// For the values a report holds this is computed here in 128-bit integer
+// arithmetic; anything else goes to std::to_chars, which rounds the same way
+// (exactly, ties to even) at a higher cost.
+
+struct uint128 {
+  std::uint64_t hi;
+  std::uint64_t lo;
+  friend constexpr bool operator==(const uint128&, const uint128&) = default;
+};
+
+constexpr bool operator>(const uint128& a, const uint128& b) {
+  return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
+}
+
+constexpr uint128 multiply(std::uint64_t a, std::uint64_t b) {
+  const std::uint64_t a_lo = a & 0xFFFFFFFFu;
+  const std::uint64_t a_hi = a >> 32;
+  const std::uint64_t b_lo = b & 0xFFFFFFFFu;
+  const std::uint64_t b_hi = b >> 32;
+  const std::uint64_t ll = a_lo * b_lo;
+  const std::uint64_t lh = a_lo * b_hi;
+  const std::uint64_t hl = a_hi * b_lo;
+  const std::uint64_t mid = (ll >> 32) + (lh & 0xFFFFFFFFu) + (hl & 0xFFFFFFFFu);
+  return {a_hi * b_hi + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & 0xFFFFFFFFu)};
+}
+
+// x >> k and x mod 2^k, for 0 < k < 128.
+constexpr uint128 shift_right(const uint128& x, int k) {
+  if (k >= 64) return {0, x.hi >> (k - 64)};
+  return {x.hi >> k, (x.lo >> k) | (x.hi << (64 - k))};
+}
+constexpr uint128 low_bits(const uint128& x, int k) {
+  if (k >= 64) return {k == 64 ? 0 : x.hi & ((std::uint64_t{1} << (k - 64)) - 1), x.lo};
+  return {0, x.lo & ((std::uint64_t{1} << k) - 1)};
+}
+constexpr uint128 power_of_two(int k) {
+  return k >= 64 ? uint128{std::uint64_t{1} << (k - 64), 0} : uint128{0, std::uint64_t{1} << k};
+}
+
+constexpr std::uint64_t powers_of_ten[20] = {1u,
+                                             10u,
+                                             100u,
+                                             1000u,
+                                             10000u,
+                                             100000u,
+                                             1000000u,
+                                             10000000u,
+                                             100000000u,
+                                             1000000000u,
+                                             10000000000u,
+                                             100000000000u,
+                                             1000000000000u,
+                                             10000000000000u,
+                                             100000000000000u,
+                                             1000000000000000u,
+                                             10000000000000000u,
+                                             100000000000000000u,
+                                             1000000000000000000u,
+                                             10000000000000000000u};
+
+// round(n / 2^k), ties to even; false when it does not fit 64 bits. n is
+// below 2^117 (a 53-bit significand times at most 10^19).
+bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
+  if (k == 0) {
+    rounded = n.lo;
+    return n.hi == 0;
+  }
+  if (n.hi == 0 && k < 64) {  // the common case, in 64 bits
+    const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (k - 1);
+    const std::uint64_t v = n.lo >> k;
+    rounded = v + (rest > half || (rest == half && (v & 1) != 0) ? 1 : 0);
+    return true;
+  }
+  if (k >= 118) {  // n < 2^117 <= 2^(k - 1): below one half
+    rounded = 0;
+    return true;
+  }
+  const uint128 q = shift_right(n, k);
+  if (q.hi != 0) return false;
+  const uint128 rest = low_bits(n, k);
+  const uint128 half = power_of_two(k - 1);
+  std::uint64_t v = q.lo;
+  if (rest > half || (rest == half && (v & 1) != 0)) {
+    if (v == UINT64_MAX) return false;
+    ++v;
+  }
+  rounded = v;
+  return true;
+}
+
+struct binary_value {
+  std::uint64_t m;  // significand, above 0
+  int e;            // |x| = m * 2^e
+};
+
+binary_value decompose(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
+// round(m * 2^e * 10^s), ties to even, for -19 <= s <= 19; false when the
+// result does not fit 64 bits or s is out of that range.
+bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
+  if (s >= 0) {
+    if (s > 19) return false;
+    // m below 2^53 times 10^s below 2^(4 s): one 64-bit product when it fits.
+    const uint128 n = std::bit_width(x.m) + 4 * s <= 64 ? uint128{0, x.m * powers_of_ten[s]}
+                                                        : multiply(x.m, powers_of_ten[s]);
+    if (x.e < 0) return round_shift(n, -x.e, rounded);
+    if (n.hi != 0 || x.e >= 64 || (x.e > 0 && (n.lo >> (64 - x.e)) != 0)) return false;
+    rounded = n.lo << x.e;
+    return true;
+  }
+  const int t = -s;
+  if (t > 19) return false;
+  // The integer part of |x| and whether a fraction follows it.
+  std::uint64_t integer = 0;
+  bool fraction = false;
+  if (x.e >= 0) {
+    if (x.e >= 64 || (x.e > 0 && (x.m >> (64 - x.e)) != 0)) return false;
+    integer = x.m << x.e;
+  } else if (x.e <= -64) {
+    fraction = true;
+  } else {
+    integer = x.m >> -x.e;
+    fraction = (x.m & ((std::uint64_t{1} << -x.e) - 1)) != 0;
+  }
+  const std::uint64_t p = powers_of_ten[t];
+  std::uint64_t q = integer / p;
+  const std::uint64_t r = integer % p;
+  const std::uint64_t half = p / 2;
+  if (r > half || (r == half && (fraction || (q & 1) != 0))) ++q;
+  rounded = q;
+  return true;
+}
+
+// The number of decimal digits of v (1 for 0).
+int digit_count(std::uint64_t v) {
+  // floor(log10 v) from the bit width, one too small at most.
+  const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  const int n = estimate + (estimate < 20 && v >= powers_of_ten[estimate] ? 1 : 0);
+  return n > 0 ? n : 1;
+}
+
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the `count` lowest decimal digits of v backwards, ending before
+// `end`, and drops them from v; returns the position of the first.
+template <class Unsigned>
+char* put_digit_pairs(char* end, Unsigned& v, int count) {
+  for (; count >= 2; count -= 2) {
+    const Unsigned pair = v % 100;
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * pair, 2);
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+  }
+  return end;
+}
+
+char* put_digits_before(char* end, std::uint64_t& v, int count) {
+  if (v > UINT32_MAX) return put_digit_pairs(end, v, count);
+  auto w = static_cast<std::uint32_t>(v);  // the usual case: 32-bit arithmetic is faster
+  end = put_digit_pairs(end, w, count);
+  v = w;
+  return end;
+}
+
+// d significant digits of |x| > 0, rounded, as an integer R with
+// 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E;
+// false where the integer rounding does not reach (then std::to_chars).
+bool exponent_digits(double magnitude, int digits, std::uint64_t& rounded, int& exponent) {
+  if (digits > 18) return false;
+  const binary_value x = decompose(magnitude);
+  // floor(log10 |x|) + 1 from the binary exponent; off by one or two at
+  // most, which the loops put right.
+  const int binary_exponent = static_cast<int>(std::bit_width(x.m)) - 1 + x.e;
+  int e = ((binary_exponent * 78913) >> 18) + 1;
+  const std::uint64_t low = powers_of_ten[digits - 1];
+  const std::uint64_t high = powers_of_ten[digits];
+  std::uint64_t r = 0;
+  bool exact = round_scaled(x, digits - e, r);
+  for (int k = 0; exact && r < low && k < 3; ++k) {
+    --e;
+    exact = round_scaled(x, digits - e, r);
+  }
+  for (int k = 0; exact && r > high && k < 3; ++k) {
+    ++e;
+    exact = round_scaled(x, digits - e, r);
+  }
+  if (exact && r == high) {  // 9.9996 to three digits: 0.100E+02
+    r = low;
+    ++e;
+  }
+  if (!exact || r < low || r >= high) return false;
+  rounded = r;
+  exponent = e;
+  return true;
+}
+
+// The fixed form of |x| with d decimals by std::to_chars ("iii.ddd", "iii"
+// when d is 0); returns its length.
+std::size_t fixed_chars(char* text, std::size_t size, double magnitude, int decimals) {
+  const auto result =
+      std::to_chars(text, text + size, magnitude, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) programming_error("number conversion failed");
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+// The mantissa digits and exponent of |x| > 0 by std::to_chars.
+void exponent_chars(char* mantissa, double magnitude, int digits, int& exponent) {
+  const auto d = static_cast<std::size_t>(digits);
+  // d.ddd...e+xx: the same digits, with the point one place further left.
+  char sci[exponent_buffer_size];
+  const auto result =
+      std::to_chars(sci, sci + sizeof sci, magnitude, std::chars_format::scientific, digits - 1);
+  if (result.ec != std::errc()) programming_error("number conversion failed");
+  mantissa[0] = sci[0];
+  if (d > 1) std::memcpy(mantissa + 1, sci + 2, d - 1);
+  const char* e = sci + (d > 1 ? d + 1 : 1);
+  int value = 0;
+  for (const char* c = e + 2; c < result.ptr; ++c) value = value * 10 + (*c - '0');
+  exponent = (e[1] == '-' ? -value : value) + 1;
+}
+
+// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
+// whenever value < 0, also when the rounded number is zero, never for
+// negative zero; the 0 before the point left out when only that makes the
+// number fit (with no decimals it is the only digit and always kept).
+char* put_fixed(char* p, double value, int width, int decimals) {
+  const double magnitude = std::fabs(value);
+  const bool negative = value < 0;
+  const int sign = negative ? 1 : 0;
+  std::uint64_t rounded = 0;
+  if (magnitude != 0 && !round_scaled(decompose(magnitude), decimals, rounded)) {
+    // Too large for the integer rounding: by std::to_chars.
+    char digits[fixed_buffer_size];
+    std::string_view body(digits, fixed_chars(digits, sizeof digits, magnitude, decimals));
+    const std::size_t point = decimals > 0 ? 0 : 1;
+    const auto w = static_cast<std::size_t>(width);
+    std::size_t length = static_cast<std::size_t>(sign) + body.size() + point;
+    if (length > w && decimals > 0 && body[0] == '0' && body[1] == '.') {
+      body.remove_prefix(1);
+      --length;
+    }
+    if (length > w) return put_asterisks(p, width);
+    p = put_blanks(p, w - length);
+    if (negative) *p++ = '-';
+    std::memcpy(p, body.data(), body.size());
+    p += body.size();
+    if (point != 0) *p++ = '.';
+    return p;
+  }
+  // The digits of `rounded` with the point before the last d of them.
+  const int count = digit_count(rounded);
+  int integer_digits = count > decimals ? count - decimals : 1;
+  int length = sign + integer_digits + 1 + decimals;
+  if (length > width && decimals > 0 && count <= decimals) {
+    integer_digits = 0;  // the optional 0
+    --length;
+  }
+  if (length > width) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width - length));
+  char* const end = p + width;
+  char* q = end;
+  if (decimals == 0) *--q = '.';
+  q = put_digits_before(q, rounded, decimals);
+  if (decimals > 0) *--q = '.';
+  q = put_digits_before(q, rounded, integer_digits);
+  if (negative) *--q = '-';
+  return end;
+}
+
+// Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
+// digits rounded from the exact value (ties to even); e as E+nn for
+// |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
+// when the field has room for it; a minus sign when value < 0.
+char* put_exponent(char* p, double value, int width, int digits) {
+  const bool negative = value < 0;
+  int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
+  const bool zero = length <= width;
+  if (!zero) --length;
+  if (length > width) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width - length));
+  char* const end = p + width;
+  char* q = end - 4;  // the exponent field
+  int exponent = 0;
+  std::uint64_t rounded = 0;
+  if (value == 0) {
+    q = put_digits_before(q, rounded, digits);
+  } else if (exponent_digits(std::fabs(value), digits, rounded, exponent)) {
+    q = put_digits_before(q, rounded, digits);
+  } else {
+    q -= digits;
+    exponent_chars(q, std::fabs(value), digits, exponent);
+  }
+  *--q = '.';
+  if (zero) *--q = '0';
+  if (negative) *--q = '-';
+  // E+nn for |e| <= 99, +nnn beyond.
+  char* x = end - 4;
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  if (magnitude <= 99) *x++ = 'E';
+  *x++ = exponent < 0 ? '-' : '+';
+  if (magnitude > 99) *x++ = static_cast<char>('0' + magnitude / 100);
+  *x++ = static_cast<char>('0' + magnitude / 10 % 10);
+  *x = static_cast<char>('0' + magnitude % 10);
+  return end;
+}
+
+// Aw: right-justified when shorter than w, else its first w characters;
+// A (width 0): the text at its own length.
+char* put_text_value(char* p, std::string_view text, std::size_t width) {
+  if (width == 0 || text.size() >= width) {
+    const std::size_t n = width == 0 ? text.size() : width;
+    std::memcpy(p, text.data(), n);
+    return p + n;
+  }
+  p = put_blanks(p, width - text.size());
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
+}
+
+// One field of `width` columns as a string, written by `put` (with the slack
+// the field writers may use).
+std::string single_field(int width, const auto& put) {
+  std::string field(static_cast<std::size_t>(width) + field_slack, ' ');
+  put(field.data());
+  field.resize(static_cast<std::size_t>(width));
   return field;
 }
 
 // "NaN", "Infinity" or "-Infinity", right-justified.
 std::string non_finite_field(double value, int width) {
-  if (std::isnan(value)) return right_justify("NaN", width);
-  return right_justify(value < 0 ? "-Infinity" : "Infinity", width);
-}
-
-// The decimal digits of |value| rounded as `format` with `precision` says:
-// std::to_chars works on the exact binary value and breaks exact ties to the
-// even digit, which is the rounding the fields need.
-std::string exact_digits(double magnitude, std::chars_format format, int precision) {
-  // Fixed form of the largest double: 309 digits, the point and the decimals.
-  std::string buffer(static_cast<std::size_t>(330 + precision), '\0');
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, format, precision);
-  if (result.ec != std::errc()) programming_error("number conversion failed");
-  buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
-  return buffer;
-}
-
-// The field of a sign, an integer part, a point and the fraction. An integer
-// part of 0 is left out when only that makes the number fit (`zero_optional`;
-// with no decimals it is the only digit and always kept).
-std::string number_field(bool negative, std::string_view integer_part, std::string_view rest,
-                         int width, bool zero_optional) {
-  std::string body = negative ? "-" : "";
-  body.append(integer_part);
-  body.append(rest);
-  if (zero_optional && body.size() > static_cast<std::size_t>(width)) {
-    body.erase(negative ? 1 : 0, 1);
-  }
-  return right_justify(body, width);
-}
-
-// The exponent of an Ew.d field: E+nn for |e| <= 99, +nnn beyond.
-std::string exponent_field(int exponent) {
-  const int magnitude = std::abs(exponent);
-  std::string field = magnitude <= 99 ? "E" : "";
-  field.push_back(exponent < 0 ? '-' : '+');
-  const std::string digits = std::to_string(magnitude);
-  field.append((magnitude <= 99 ? 2 : 3) - digits.size(), '0');
-  field.append(digits);
-  return field;
+  const std::string_view text = std::isnan(value) ? "NaN" : value < 0 ? "-Infinity" : "Infinity";
+  return single_field(width, [&](char* p) { put_right(p, text, width); });
 }
 
 void check_width(int width, const char* descriptor) {
   if (width < 1) programming_error(std::string(descriptor) + " field needs a width of at least 1");
 }
-
-// ---------------------------------------------------------------------------
-// Layouts
-
-enum class item_kind { skip, text, slash, text_value, integer, fixed, exponent, group };
-
-struct layout_item {
-  item_kind kind;
-  int repeat;  // kEw.d and k(...); 1 otherwise
-  int width;   // columns (nX: n; A: -1 for the value's own length)
-  int digits;  // Iw.m: m; Fw.d, Ew.d: d
-  std::string text;
-  std::vector<layout_item> inner;
-};
-
-class layout_parser {
- public:
-  explicit layout_parser(std::string_view layout) : s_(layout) {}
-
-  std::vector<layout_item> parse() {
-    skip_blanks();
-    if (!take('(')) fail("a layout starts with '('");
-    std::vector<layout_item> items = parse_list();
-    if (!take(')')) fail("')' expected");
-    skip_blanks();
-    if (p_ != s_.size()) fail("text after the closing ')'");
-    return items;
-  }
-
- private:
-  [[noreturn]] void fail(const std::string& what) const {
-    programming_error("malformed layout \"" + std::string(s_) + "\" at column " +
-                      std::to_string(p_ + 1) + ": " + what);
-  }
-
-  bool at_end() const { return p_ >= s_.size(); }
-  char peek() const { return at_end() ? '\0' : s_[p_]; }
-  bool take(char c) {
-    if (peek() != c) return false;
-    ++p_;
-    return true;
-  }
-  void skip_blanks() {
-    while (!at_end() && s_[p_] == ' ') ++p_;
-  }
-  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-  // A count of digits, or -1 when there is none.
-  int number() {
-    if (!is_digit(peek())) return -1;
-    long value = 0;
-    while (is_digit(peek())) {
-      value = value * 10 + (s_[p_++] - '0');
-      if (value > 9999) fail("number too large");
-    }
-    return static_cast<int>(value);
-  }
-  int required_number(const char* what) {
-    const int n = number();
-    if (n < 0) fail(std::string(what) + " expected");
-    return n;
-  }
-
-  // Items up to (not including) the ')' that closes the list. Items are
-  // separated by commas; a slash needs no comma on either side.
-  std::vector<layout_item> parse_list() {
-    std::vector<layout_item> items;
-    bool need_item = false;  // after a comma
-    for (;;) {
-      skip_blanks();
-      if (at_end() || peek() == ')') {
-        if (need_item) fail("an item expected after ','");
-        return items;
-      }
-      items.push_back(parse_item());
-      const bool was_slash = items.back().kind == item_kind::slash;
-      skip_blanks();
-      if (take(',')) {
-        need_item = true;
-      } else if (was_slash || peek() == '/' || peek() == ')' || at_end()) {
-        need_item = false;
-      } else {
-        fail("',' expected between items");
-      }
-    }
-  }
-
-  layout_item parse_item() {
-    layout_item item{item_kind::skip, 1, 0, 0, {}, {}};
-    if (take('/')) {
-      item.kind = item_kind::slash;
-      return item;
-    }
-    if (take('\'')) {
-      item.kind = item_kind::text;
-      item.text = quoted_text();
-      return item;
-    }
-    const int count = number();
-    if (count == 0) fail("a count of 0");
-    if (count > 0) {
-      if (take('X')) {
-        item.width = count;
-        return item;
-      }
-      if (take('(')) return group(count);
-      if (!is_data_letter(peek())) fail("X, '(' or a data descriptor expected after a count");
-      return data_descriptor(count);
-    }
-    if (take('T')) {
-      if (!take('R')) fail("TRn expected");
-      item.width = required_number("a column count");
-      if (item.width == 0) fail("TR0");
-      return item;
-    }
-    if (take('(')) return group(1);
-    if (is_data_letter(peek())) return data_descriptor(1);
-    fail("unknown item");
-  }
-
-  std::string quoted_text() {
-    std::string text;
-    for (;;) {
-      if (at_end()) fail("unterminated quoted text");
-      const char c = s_[p_++];
-      if (c != '\'') {
-        text.push_back(c);
-      } else if (take('\'')) {
-        text.push_back('\'');  // '' stands for one quote
-      } else {
-        return text;
-      }
-    }
-  }
-
-  layout_item group(int count) {
-    layout_item item{item_kind::group, count, 0, 0, {}, parse_list()};
-    if (!take(')')) fail("')' expected to close the group");
-    if (item.inner.empty()) fail("an empty group");
-    return item;
-  }
-
-  static bool is_data_letter(char c) { return c == 'A' || c == 'I' || c == 'F' || c == 'E'; }
-
-  layout_item data_descriptor(int count) {
-    layout_item item{item_kind::text_value, count, -1, 0, {}, {}};
-    const char letter = s_[p_++];
-    if (letter == 'A') {
-      const int w = number();
-      if (w == 0) fail("A0");
-      item.width = w;  // -1: the value's own length
-      return item;
-    }
-    item.width = required_number("a field width");
-    if (item.width == 0) fail("a field width of 0");
-    if (letter == 'I') {
-      item.kind = item_kind::integer;
-      item.digits = 1;
-      if (take('.')) {
-        item.digits = required_number("the minimum digits of Iw.m");
-        if (item.digits > item.width) fail("Iw.m with m greater than w");
-      }
-      return item;
-    }
-    item.kind = letter == 'F' ? item_kind::fixed : item_kind::exponent;
-    if (!take('.')) fail("'.' and the number of digits expected");
-    item.digits = required_number("the number of digits");
-    if (item.kind == item_kind::exponent && item.digits == 0) fail("Ew.0");
-    return item;
-  }
-
-  std::string_view s_;
-  std::size_t p_ = 0;
-};
 
 const char* kind_name(const layout_value& v) {
   if (std::holds_alternative<int>(v)) return "an integer";
@@ -255,195 +436,233 @@ const char* kind_name(const layout_value& v) {
   return "a text";
 }
 
-// Writes the records of one layout: the record under construction, the
-// position in it, and the values still to be written.
-class record_builder {
+// ---------------------------------------------------------------------------
+// Records
+
+// The records of one call, built in the stream's buffer after the bytes
+// already waiting there; handed to the stream only when the whole call is
+// written, so that a call that throws leaves nothing behind.
+class record_writer {
  public:
-  record_builder(std::string_view layout, std::span<const layout_value> values)
-      : layout_(layout), values_(values) {}
+  explicit record_writer(output_stream& out) : out_(out), start_(out.used), end_(out.used) {}
 
-  std::string run(const std::vector<layout_item>& items) {
-    walk(items);
-    end_record();
-    if (next_ < values_.size()) {
-      programming_error("layout \"" + std::string(layout_) +
-                        "\" has fewer data descriptors than the " + std::to_string(values_.size()) +
-                        " values");
+  // Room for `n` more bytes and the slack after them; returns where they go.
+  char* reserve(std::size_t n) {
+    if (end_ + n + field_slack > output_buffer_size) {
+      const std::size_t pending = end_ - start_;
+      make_room(out_, pending, n + field_slack);
+      start_ = out_.used;
+      end_ = start_ + pending;
     }
-    return std::move(out_);
+    return out_.buffer + end_;
   }
+  void advance_to(const char* p) { end_ = static_cast<std::size_t>(p - out_.buffer); }
 
- private:
-  // Returns false when a data descriptor found no value left: the record
-  // ends there and nothing more of the layout is written.
-  bool walk(const std::vector<layout_item>& items) {
-    for (const layout_item& item : items) {
-      for (int k = 0; k < item.repeat; ++k) {
-        if (!write_item(item)) return false;
-      }
-    }
-    return true;
-  }
-
-  bool write_item(const layout_item& item) {
-    switch (item.kind) {
-      case item_kind::skip:
-        // Passed-over columns become blanks only when something follows.
-        position_ += static_cast<std::size_t>(item.width);
-        return true;
-      case item_kind::text:
-        put(item.text);
-        return true;
-      case item_kind::slash:
-        end_record();
-        return true;
-      case item_kind::group:
-        return walk(item.inner);
-      default:
-        break;
-    }
-    if (next_ == values_.size()) return false;
-    write_value(item, values_[next_++]);
-    return true;
-  }
-
-  // The field of a data descriptor; a value of another kind than the
-  // descriptor writes is a programming error.
-  void write_value(const layout_item& item, const layout_value& value) {
-    const auto* text = std::get_if<std::string_view>(&value);
-    const auto* n = std::get_if<int>(&value);
-    const auto* x = std::get_if<double>(&value);
-    if (item.kind == item_kind::text_value && text != nullptr) {
-      put(format_text(*text, item.width));
-    } else if (item.kind == item_kind::integer && n != nullptr) {
-      put(format_integer(*n, item.width, item.digits));
-    } else if (item.kind == item_kind::fixed && x != nullptr) {
-      put(format_fixed(*x, item.width, item.digits));
-    } else if (item.kind == item_kind::exponent && x != nullptr) {
-      put(format_exponent(*x, item.width, item.digits));
-    } else {
-      programming_error("layout \"" + std::string(layout_) + "\": value " + std::to_string(next_) +
-                        " is " + kind_name(value) + ", which its descriptor does not write");
-    }
-  }
-
-  void put(std::string_view characters) {
-    if (position_ > record_.size()) record_.append(position_ - record_.size(), ' ');
-    record_.append(characters);
-    position_ = record_.size();
+  // Positioning passed over becomes blanks once something follows it.
+  char* reserve_after_skip(std::size_t skip, std::size_t n) {
+    return put_blanks(reserve(skip + n), skip);
   }
 
   void end_record() {
-    out_.append(record_);
-    out_.append("\r\n");
-    record_.clear();
-    position_ = 0;
+    char* p = reserve(2);
+    p[0] = '\r';
+    p[1] = '\n';
+    end_ += 2;
   }
 
-  std::string_view layout_;
-  std::span<const layout_value> values_;
-  std::size_t next_ = 0;
-  std::string out_;
-  std::string record_;
-  std::size_t position_ = 0;
+  void finish() { finish_call(out_, end_); }
+
+ private:
+  output_stream& out_;
+  std::size_t start_;
+  std::size_t end_;
 };
+
+[[noreturn]] void wrong_value(const record_layout& layout, std::size_t index,
+                              const layout_value& value) {
+  programming_error("layout \"" + layout.text() + "\": value " + std::to_string(index + 1) +
+                    " is " + kind_name(value) + ", which its descriptor does not write");
+}
+
+[[noreturn]] void not_finite(double value) {
+  throw non_finite_result(std::string("a result to be written is ") +
+                          (std::isnan(value) ? "not a number" : "infinite"));
+}
+
+void write_records(output_stream& out, const record_layout& layout,
+                   std::span<const layout_value> values) {
+  record_writer w(out);
+  const std::span<const layout_step> steps = layout.steps();
+  struct loop {
+    std::size_t begin;
+    unsigned left;
+  };
+  loop loops[record_layout::max_group_depth];
+  int depth = 0;
+  std::size_t next = 0;
+  std::size_t skip = 0;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const layout_step& step = steps[i];
+    skip += step.skip;
+    switch (step.kind) {
+      case layout_step_kind::text: {
+        char* p = w.reserve_after_skip(skip, step.width);
+        std::memcpy(p, layout.piece(step.piece).data() + step.at, step.width);
+        w.advance_to(p + step.width);
+        skip = 0;
+        continue;
+      }
+      case layout_step_kind::fill: {
+        char* p = w.reserve_after_skip(skip, step.width);
+        std::memset(p, layout.piece(step.piece)[step.at], step.width);
+        w.advance_to(p + step.width);
+        skip = 0;
+        continue;
+      }
+      case layout_step_kind::end_record:
+        w.end_record();
+        skip = 0;
+        continue;
+      case layout_step_kind::group_begin:
+        loops[depth++] = {i, step.width};
+        continue;
+      case layout_step_kind::group_end:
+        if (--loops[depth - 1].left > 0) {
+          i = loops[depth - 1].begin;
+        } else {
+          --depth;
+        }
+        continue;
+      case layout_step_kind::text_value:
+      case layout_step_kind::integer:
+      case layout_step_kind::fixed:
+      case layout_step_kind::exponent:
+        break;
+    }
+    // A data descriptor with no value left ends the record and the call.
+    if (next == values.size()) break;
+    const layout_value& value = values[next];
+    if (step.kind == layout_step_kind::text_value) {
+      const auto* text = std::get_if<std::string_view>(&value);
+      if (text == nullptr) wrong_value(layout, next, value);
+      char* p = w.reserve_after_skip(skip, step.width == 0 ? text->size() : step.width);
+      w.advance_to(put_text_value(p, *text, step.width));
+    } else if (step.kind == layout_step_kind::integer) {
+      const int* n = std::get_if<int>(&value);
+      if (n == nullptr) wrong_value(layout, next, value);
+      char* p = w.reserve_after_skip(skip, step.width);
+      w.advance_to(put_integer(p, *n, step.width, step.digits));
+    } else {
+      const double* x = std::get_if<double>(&value);
+      if (x == nullptr) wrong_value(layout, next, value);
+      if (!std::isfinite(*x)) not_finite(*x);
+      char* p = w.reserve_after_skip(skip, step.width);
+      w.advance_to(step.kind == layout_step_kind::fixed
+                       ? put_fixed(p, *x, step.width, step.digits)
+                       : put_exponent(p, *x, step.width, step.digits));
+    }
+    skip = 0;
+    ++next;
+  }
+  w.end_record();
+  if (next < values.size()) {
+    programming_error("layout \"" + layout.text() + "\" has fewer data descriptors than the " +
+                      std::to_string(values.size()) + " values");
+  }
+  w.finish();
+}
+
+// A stream that collects one call's records in a string.
+std::string captured(const auto& write) {
+  std::string text;
+  output_stream out;  // the buffer needs no clearing
+  out.file = nullptr;
+  out.capture = &text;
+  out.owns_file = false;
+  out.failed = false;
+  out.failure_errno = 0;
+  out.used = 0;
+  write(out);
+  return text;
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 
-// Iw.m: at least `min_digits` digits of |value| (none for zero when m is 0),
-// a minus sign for a negative value, right-justified; asterisks when wider.
-std::string format_integer(long long value, int width, int min_digits) {
-  check_width(width, "I");
-  if (min_digits < 0 || min_digits > width) programming_error("Iw.m needs 0 <= m <= w");
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
-  if (digits.size() < static_cast<std::size_t>(min_digits)) {
-    digits.insert(0, static_cast<std::size_t>(min_digits) - digits.size(), '0');
-  }
-  if (value < 0) digits.insert(0, 1, '-');
-  return right_justify(digits, width);
+void layout_is_malformed(std::string_view first, std::string_view middle, std::string_view last,
+                         std::size_t column, const char* what) {
+  programming_error("malformed layout \"" + std::string(first) + std::string(middle) +
+                    std::string(last) + "\" at column " + std::to_string(column) + ": " + what);
 }
 
-// Fw.d: |value| rounded to d decimals (exact value, ties to even); a minus
-// sign whenever value < 0, also when the rounded number is zero, never for
-// negative zero.
-std::string format_fixed(double value, int width, int decimals) {
-  check_width(width, "F");
-  if (decimals < 0) programming_error("Fw.d needs d >= 0");
-  if (!std::isfinite(value)) return non_finite_field(value, width);
-  std::string digits = exact_digits(std::fabs(value), std::chars_format::fixed, decimals);
-  const std::size_t point = decimals > 0 ? digits.find('.') : digits.size();
-  if (decimals == 0) digits.push_back('.');
-  const std::string_view all = digits;
-  const std::string_view integer_part = all.substr(0, point);
-  return number_field(value < 0, integer_part, all.substr(point), width,
-                      integer_part == "0" && decimals > 0);
+std::string record_layout::text() const {
+  std::string text;
+  for (const std::string_view piece : pieces_) text.append(piece);
+  return text;
 }
 
-// Ew.d: 0.d1d2...dd times 10**e with the d significant digits rounded from
-// the exact value (ties to even); e as E+nn for |e| <= 99 and as +nnn
-// beyond. Zero is 0.00...E+00.
-std::string format_exponent(double value, int width, int digits) {
-  check_width(width, "E");
-  if (digits < 1) programming_error("Ew.d needs d >= 1");
-  if (!std::isfinite(value)) return non_finite_field(value, width);
-  std::string mantissa = ".";
-  int exponent = 0;
-  if (value == 0) {
-    mantissa.append(static_cast<std::size_t>(digits), '0');
-  } else {
-    // d.ddd...e+xx: the same digits, with the point one place further left.
-    const std::string sci =
-        exact_digits(std::fabs(value), std::chars_format::scientific, digits - 1);
-    const std::size_t e = sci.find('e');
-    mantissa.push_back(sci[0]);
-    if (digits > 1) mantissa.append(sci, 2, e - 2);
-    exponent = std::stoi(sci.substr(e + 1)) + 1;
-  }
-  return number_field(value < 0, "0", mantissa + exponent_field(exponent), width, true);
+void layout_values::push_back(const layout_value& value) {
+  if (size_ == capacity) programming_error("more than 16 values for one record");
+  values_[size_++] = value;
 }
 
-// Aw: right-justified when shorter than w, else its first w characters;
-// A (width < 0): the text at its own length.
-std::string format_text(std::string_view text, int width) {
-  if (width < 0) return std::string(text);
-  check_width(width, "A");
-  const auto w = static_cast<std::size_t>(width);
-  if (text.size() >= w) return std::string(text.substr(0, w));
-  return std::string(w - text.size(), ' ') + std::string(text);
+void write_layout(output_stream& out, const record_layout& layout,
+                  std::span<const layout_value> values) {
+  write_records(out, layout, values);
 }
 
-std::string format_layout(std::string_view layout, std::span<const layout_value> values) {
-  const std::vector<layout_item> items = layout_parser(layout).parse();
-  return record_builder(layout, values).run(items);
+void write_layout(output_stream& out, const record_layout& layout,
+                  std::initializer_list<layout_value> values) {
+  write_records(out, layout, std::span<const layout_value>(values.begin(), values.size()));
 }
 
-std::string format_layout(std::string_view layout, std::initializer_list<layout_value> values) {
+std::string format_layout(const record_layout& layout, std::span<const layout_value> values) {
+  return captured([&](output_stream& out) { write_records(out, layout, values); });
+}
+
+std::string format_layout(const record_layout& layout, std::initializer_list<layout_value> values) {
   return format_layout(layout, std::span<const layout_value>(values.begin(), values.size()));
 }
 
-void write_layout(output_stream& out, std::string_view layout,
-                  std::span<const layout_value> values) {
-  put_text(out, format_layout(layout, values));
-}
-
-void write_layout(output_stream& out, std::string_view layout,
-                  std::initializer_list<layout_value> values) {
-  put_text(out, format_layout(layout, values));
+void write_list(output_stream& out, std::initializer_list<int> values) {
+  record_writer w(out);
+  char* p = w.reserve(12 * values.size());
+  for (const int value : values) p = put_integer(p, value, 12, 1);
+  w.advance_to(p);
+  w.end_record();
+  w.finish();
 }
 
 std::string format_list(std::initializer_list<int> values) {
-  std::string record;
-  for (const int value : values) record.append(format_integer(value, 12));
-  record.append("\r\n");
-  return record;
+  return captured([&](output_stream& out) { write_list(out, values); });
 }
 
-void write_list(output_stream& out, std::initializer_list<int> values) {
-  put_text(out, format_list(values));
+std::string format_integer(long long value, int width, int min_digits) {
+  check_width(width, "I");
+  if (min_digits < 0 || min_digits > width) programming_error("Iw.m needs 0 <= m <= w");
+  return single_field(width, [&](char* p) { put_integer(p, value, width, min_digits); });
+}
+
+std::string format_fixed(double value, int width, int decimals) {
+  check_width(width, "F");
+  if (decimals < 0 || decimals > 255) programming_error("Fw.d needs 0 <= d <= 255");
+  if (!std::isfinite(value)) return non_finite_field(value, width);
+  return single_field(width, [&](char* p) { put_fixed(p, value, width, decimals); });
+}
+
+std::string format_exponent(double value, int width, int digits) {
+  check_width(width, "E");
+  if (digits < 1 || digits > 255) programming_error("Ew.d needs 1 <= d <= 255");
+  if (!std::isfinite(value)) return non_finite_field(value, width);
+  return single_field(width, [&](char* p) { put_exponent(p, value, width, digits); });
+}
+
+std::string format_text(std::string_view text, int width) {
+  if (width < 0) return std::string(text);
+  check_width(width, "A");
+  return single_field(width,
+                      [&](char* p) { put_text_value(p, text, static_cast<std::size_t>(width)); });
 }
 
 }  // namespace korvu

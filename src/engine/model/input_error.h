@@ -18,4 +18,12 @@ struct run_stopped : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A figure that is not a finite number reached a number field of a record
+// (report, plot data file or console). The layout writer throws it before anything of that
+// write is written; run_analysis writes its message with the place the run
+// was writing, closes the files and returns 1.
+struct non_finite_result : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 }  // namespace korvu

@@ -53,6 +53,9 @@ struct settlement_results {
 
 struct settlement_work {
   tz_curve_set curves;
+  // The analysis curve where the scan by depth for the mid-point of segment
+  // i stops (tz_curve_scan_stop), found once before the load steps.
+  array1<int, max_tz_curves> segment_curve;
   qw_curve tip_curve;
   pile_sections sections;
   settlement_results results;

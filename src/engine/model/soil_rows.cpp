@@ -12,6 +12,12 @@ std::string show_length(double value) {
   return text;
 }
 
+std::string show_value(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
 const char* length_unit_text(const engine_state& s) {
   return s.run.unit_system == 1 ? " ft" : " m";
 }

@@ -25,6 +25,9 @@ std::string sublayer_in_soil_rows(const engine_state& s, int i);
 // significant digits (0.005, not 0.01).
 std::string show_length(double value);
 
+// A value of the input as a message quotes it, to ten significant digits.
+std::string show_value(double value);
+
 // " ft" or " m", the unit that follows a length in a message.
 const char* length_unit_text(const engine_state& s);
 

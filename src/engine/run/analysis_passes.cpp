@@ -145,6 +145,7 @@ void run_pass_2_methods(engine_state& s, const analysis_routines& r) {
   if (s.run.cpt_methods_enabled == 1) {
     for (const cpt_method& m : cpt_methods) run_pass_2_method(s, r, m.method, r.*m.side);
   }
+  enter_phase(s.observer, run_phase::settlement);
   hand_over_tz_method(s);
   r.compute_load_settlement(s);
   if (s.transfer.tz_print_count > 0) r.print_verification_tz_curves(s);
@@ -160,6 +161,7 @@ void run_analysis_passes(engine_state& s, const analysis_routines& r) {
   bool user_method_done = false;
   for (s.run.analysis_pass = 1; s.run.analysis_pass <= 2; ++s.run.analysis_pass) {
     const bool pass_1 = s.run.analysis_pass == 1;
+    enter_phase(s.observer, pass_1 ? run_phase::pass_1 : run_phase::pass_2);
     build_sublayers_and_stresses(s);
     if (pass_1) {
       check_sublayers(s);

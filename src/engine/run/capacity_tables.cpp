@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "engine/format/layout_writer.h"
 #include "engine/model/sp.h"
@@ -14,50 +13,50 @@ namespace {
 // A heading is the method's title box followed by the column heads of the
 // table's variant; together they write
 //   (/, /, /, pX, r('*'), /, pX, T, /, pX, r('*'), /, /, 10X, H1, /, 10X, H2, /, U)
-constexpr std::string_view user_title_layout =
-    "(/, /, /, 29X, 18('*'), /, 29X, '* GENERAL METHOD *', /, 29X, 18('*'))";
-constexpr std::string_view fhwa_title_layout =
-    "(/, /, /, 28X, 22('*'), /, 28X, '*  FED. HWY. METHOD  *', /, 28X, 22('*'))";
-constexpr std::string_view usace_title_layout =
-    "(/, /, /, 28X, 22('*'), /, 28X, '* ARMY CORPS METHOD  *', /, 28X, 22('*'))";
-constexpr std::string_view lambda_title_layout =
-    "(/, /, /, 28X, 22('*'), /, 28X, '*  LAMBDA 2 METHOD   *', /, 28X, 22('*'))";
-constexpr std::string_view api_title_layout =
-    "(/, /, /, 28X, 22('*'), /, 28X, '*  API RP-2A (2010)  *', /, 28X, 22('*'))";
-constexpr std::string_view ngi_title_layout =
-    "(/, /, /, 10X, 52('*'), /, 10X, '*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *', /, 10X, 52('*'))";
-constexpr std::string_view icp_mtd_title_layout =
-    "(/, /, /, 20X, 35('*'), /, 20X, '*  IMPERIAL COLLEGE (MTD) METHOD  *', /, 20X, 35('*'))";
-constexpr std::string_view fugro_title_layout =
-    "(/, /, /, 20X, 35('*'), /, 20X, '*    FUGRO 2004 (FUGRO) METHOD    *', /, 20X, 35('*'))";
-constexpr std::string_view uwa_title_layout =
-    "(/, /, /, 13X, 45('*'), /, 13X, '*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *', /, 13X, 45('*'))";
+constexpr record_layout user_title_layout{
+    "(/, /, /, 29X, 18('*'), /, 29X, '* GENERAL METHOD *', /, 29X, 18('*'))"};
+constexpr record_layout fhwa_title_layout{
+    "(/, /, /, 28X, 22('*'), /, 28X, '*  FED. HWY. METHOD  *', /, 28X, 22('*'))"};
+constexpr record_layout usace_title_layout{
+    "(/, /, /, 28X, 22('*'), /, 28X, '* ARMY CORPS METHOD  *', /, 28X, 22('*'))"};
+constexpr record_layout lambda_title_layout{
+    "(/, /, /, 28X, 22('*'), /, 28X, '*  LAMBDA 2 METHOD   *', /, 28X, 22('*'))"};
+constexpr record_layout api_title_layout{
+    "(/, /, /, 28X, 22('*'), /, 28X, '*  API RP-2A (2010)  *', /, 28X, 22('*'))"};
+constexpr record_layout ngi_title_layout{
+    "(/, /, /, 10X, 52('*'), /, 10X, '*  NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD  *', /, 10X, 52('*'))"};
+constexpr record_layout icp_mtd_title_layout{
+    "(/, /, /, 20X, 35('*'), /, 20X, '*  IMPERIAL COLLEGE (MTD) METHOD  *', /, 20X, 35('*'))"};
+constexpr record_layout fugro_title_layout{
+    "(/, /, /, 20X, 35('*'), /, 20X, '*    FUGRO 2004 (FUGRO) METHOD    *', /, 20X, 35('*'))"};
+constexpr record_layout uwa_title_layout{
+    "(/, /, /, 13X, 45('*'), /, 13X, '*  UNIV. OF WESTERN AUSTRALIA (UWA) METHOD  *', /, 13X, 45('*'))"};
 
-constexpr std::string_view compression_battered_heads_layout =
-    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION       BEARING     CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)";
-constexpr std::string_view user_compression_battered_heads_layout =
-    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION        BEARING    CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)";
-constexpr std::string_view compression_vertical_heads_layout =
-    "(/, 10X, '   PILE          SKIN          END       ULTIMATE', /, 10X, 'PENETRATION   FRICTION       BEARING     CAPACITY', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3)";
-constexpr std::string_view plug_battered_heads_layout =
-    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', 8X, 'PLUG', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION       BEARING     CAPACITY', 7X, 'LENGTH', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3, 10X, A3)";
-constexpr std::string_view plug_vertical_heads_layout =
-    "(/, 10X, '   PILE          SKIN          END       ULTIMATE', 8X, 'PLUG', /, 10X, 'PENETRATION   FRICTION       BEARING     CAPACITY', 7X, 'LENGTH', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3, 10X, A3)";
-constexpr std::string_view tension_battered_heads_layout =
-    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          SELF      ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION        WEIGHT     CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)";
-constexpr std::string_view tension_vertical_heads_layout =
-    "(/, 10X, '   PILE          SKIN          SELF      ULTIMATE', /, 10X, 'PENETRATION   FRICTION        WEIGHT     CAPACITY', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3)";
+constexpr record_layout compression_battered_heads_layout{
+    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION       BEARING     CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)"};
+constexpr record_layout user_compression_battered_heads_layout{
+    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION        BEARING    CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)"};
+constexpr record_layout compression_vertical_heads_layout{
+    "(/, 10X, '   PILE          SKIN          END       ULTIMATE', /, 10X, 'PENETRATION   FRICTION       BEARING     CAPACITY', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3)"};
+constexpr record_layout plug_battered_heads_layout{
+    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          END       ULTIMATE', 8X, 'PLUG', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION       BEARING     CAPACITY', 7X, 'LENGTH', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3, 10X, A3)"};
+constexpr record_layout plug_vertical_heads_layout{
+    "(/, 10X, '   PILE          SKIN          END       ULTIMATE', 8X, 'PLUG', /, 10X, 'PENETRATION   FRICTION       BEARING     CAPACITY', 7X, 'LENGTH', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3, 10X, A3)"};
+constexpr record_layout tension_battered_heads_layout{
+    "(/, 10X, 'PILE LENGTH      DEPTH         SKIN          SELF      ULTIMATE', /, 10X, 'BELOW GND.    BELOW GND.    FRICTION        WEIGHT     CAPACITY', /, 14X, A3, 10X, A3, 10X, A3, 11X, A3, 10X, A3)"};
+constexpr record_layout tension_vertical_heads_layout{
+    "(/, 10X, '   PILE          SKIN          SELF      ULTIMATE', /, 10X, 'PENETRATION   FRICTION        WEIGHT     CAPACITY', /, 14X, A3, 10X, A3, 11X, A3, 10X, A3)"};
 
-constexpr std::string_view battered_row_layout =
-    "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)";
-constexpr std::string_view vertical_row_layout = "(11X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)";
-constexpr std::string_view plug_battered_row_layout =
-    "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)";
-constexpr std::string_view plug_vertical_row_layout =
-    "(11X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)";
-constexpr std::string_view plot_row_layout = "(2X, F7.2, 2X, F8.1, 2X, F8.1, 2X, F9.1, 2X, F9.3)";
+constexpr record_layout battered_row_layout{
+    "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)"};
+constexpr record_layout vertical_row_layout{"(11X, F7.2, 6X, F8.1, 6X, F8.1, 4X, F9.1)"};
+constexpr record_layout plug_battered_row_layout{
+    "(11X, F7.2, 6X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)"};
+constexpr record_layout plug_vertical_row_layout{
+    "(11X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)"};
+constexpr record_layout plot_row_layout{"(2X, F7.2, 2X, F8.1, 2X, F8.1, 2X, F9.1, 2X, F9.3)"};
 
-std::string_view title_layout(flag method) {
+const record_layout& title_layout(flag method) {
   switch (method) {
     case flag::user:
       return user_title_layout;
@@ -135,7 +134,7 @@ table_variant variant_of(const engine_state& s, flag method) {
   return v;
 }
 
-std::string_view heads_layout(const table_variant& v, flag method) {
+const record_layout& heads_layout(const table_variant& v, flag method) {
   if (v.tension) return v.battered ? tension_battered_heads_layout : tension_vertical_heads_layout;
   if (v.plug) return v.battered ? plug_battered_heads_layout : plug_vertical_heads_layout;
   if (!v.battered) return compression_vertical_heads_layout;
@@ -143,7 +142,7 @@ std::string_view heads_layout(const table_variant& v, flag method) {
                               : compression_battered_heads_layout;
 }
 
-std::string_view row_layout(const table_variant& v) {
+const record_layout& row_layout(const table_variant& v) {
   if (v.plug) return v.battered ? plug_battered_row_layout : plug_vertical_row_layout;
   return v.battered ? battered_row_layout : vertical_row_layout;
 }
@@ -154,9 +153,10 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
   const std::string_view length = s.labels.unit_length.view();
   const std::string_view force = s.labels.unit_force.view();
   write_layout(s.files.report, title_layout(method));
-  std::vector<layout_value> units{length};
+  layout_values units;
+  units.push_back(length);
   if (v.battered) units.push_back(length);
-  units.insert(units.end(), {force, force, force});
+  units.append({force, force, force});
   if (v.plug) units.push_back(length);
   write_layout(s.files.report, heads_layout(v, method), units);
 }
@@ -168,16 +168,17 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
 void write_table_row(engine_state& s, flag method, const table_variant& v, const table_columns& c,
                      int k) {
   const double pile_length = s.nodes.node_depth(k);
+  s.files.place.depth = pile_length;
   const double side = (*c.side)(k);
   const double tip = (*c.tip)(k);
   const double ultimate = (*c.ultimate)(k);
-  std::vector<layout_value> row{pile_length};
+  layout_values row;
+  row.push_back(pile_length);
   if (v.battered) row.push_back(pile_length * std::cos(s.pile.batter_angle));
-  row.insert(row.end(), {side, tip});
+  row.append({side, tip});
   if (v.plug) {
     const bool plug_governs = s.methods.plug_state(k, code_of(method)) == 2;
-    row.insert(row.end(),
-               {std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
+    row.append({std::string_view(plug_governs ? "*" : " "), ultimate, (*c.plug_length)(k)});
   } else {
     row.push_back(ultimate);
   }
@@ -211,6 +212,7 @@ void write_plot_header(engine_state& s) {
 void print_capacity_table(engine_state& s, flag method) {
   const table_variant v = variant_of(s, method);
   const table_columns c = columns_of(s, method);
+  s.files.place = start_of(report_section::capacity_table, method);
   write_table_heading(s, method, v);
   const int last = s.run.node_count;
   for (int k = 1; k <= last; ++k) {

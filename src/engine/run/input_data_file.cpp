@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/model/settlement_work.h"
+#include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -14,11 +16,7 @@ namespace {
 // hold this many load steps.
 constexpr int max_user_tip_steps = max_load_steps;
 
-std::string show(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
+std::string show(double value) { return show_value(value); }
 
 std::string show(int value) { return std::to_string(value); }
 
@@ -105,6 +103,20 @@ void read_pile(engine_state& s, input_file& in) {
   }
   if (perimeter == 0.0_sp) require_circular_diameters(p, in);
   require_positive(in, "modulus of elasticity", p.pile_modulus);
+  // A modulus below the smallest normal number turns the pile stiffness
+  // into infinities.
+  if (!std::isnormal(p.pile_modulus)) {
+    in.fail("modulus of elasticity " + show(p.pile_modulus) +
+            " is not a normal positive number (it is too small to compute with)");
+  }
+  if (!(p.stickup_length >= 0.0_sp)) {
+    in.fail("stick-up length " + show(p.stickup_length) + " is negative");
+  }
+  if (!(p.pile_length - p.stickup_length > 0.0_sp)) {
+    in.fail("total pile length " + show(p.pile_length) +
+            " is not longer than the stick-up length " + show(p.stickup_length) +
+            ": the pile has no embedded length");
+  }
 
   if (s.run.unit_system == 1) p.tip_area = p.tip_area / 144.0_sp;
   if (perimeter > 1.0E-10_sp) {
@@ -178,6 +190,13 @@ void read_options(engine_state& s, input_file& in) {
   if (r.tz_method < 1 || r.tz_method > method_count) {
     in.fail("load-transfer method " + show(r.tz_method) + " is outside 1 to 9");
   }
+  // The load-transfer analysis would otherwise work on another call's results.
+  if (r.tz_method >= static_cast<int>(flag::ngi) && r.cpt_methods_enabled != 1) {
+    in.fail("load-transfer method " + show(r.tz_method) +
+            " names a method that does not run, because the CPT methods are not switched on "
+            "(CPT switch " +
+            show(r.cpt_methods_enabled) + ")");
+  }
   require_tip_diameter_above_zero(s, in);
 }
 
@@ -207,6 +226,22 @@ void read_soil_row_start(soil_table& t, input_file& in, int i) {
     in.fail(
         "depth " + show(t.soil_depth(1)) +
         " of the first soil row lies below the ground surface: the soil table starts at depth 0");
+  }
+  if (i > 1 && !(t.soil_depth(i) >= t.soil_depth(i - 1))) {
+    in.fail("depth " + show(t.soil_depth(i)) + " of soil row " + show(i) +
+            " lies above the depth " + show(t.soil_depth(i - 1)) + " of the row before it");
+  }
+  const double unit_weight = *col(soil_unit_weight);
+  if (!(unit_weight >= 0.0_sp)) {
+    in.fail("unit weight " + show(unit_weight) + " of soil row " + show(i) + " is negative");
+  }
+  const double phi = *col(soil_friction_angle);
+  if (!(phi >= 0.0_sp)) {
+    in.fail("friction angle " + show(phi) + " degrees of soil row " + show(i) + " is negative");
+  }
+  if (!(phi < 90.0_sp)) {
+    in.fail("friction angle " + show(phi) + " degrees of soil row " + show(i) +
+            " is not below 90 degrees");
   }
 }
 
@@ -280,13 +315,36 @@ void read_verification_depths(engine_state& s, input_file& in) {
   for (int j = 1; j <= x.tz_print_count; ++j) in.read_list({&x.tz_print_depth(j)});
 }
 
-// R15 and R16: the area table, read whatever the area option is.
+// R15 and R16: the area table, read whatever the area option is. Under
+// area option 2 or more the pile stiffness comes from it: 2 to 50 rows
+// (the section points of the stiffness), areas above 0, distances from the
+// pile head that never go back. Equal distances mark a change of section;
+// only the first two rows must differ, since the line through them extends
+// above the first row.
 void read_area_table(engine_state& s, input_file& in) {
   load_transfer_input& x = s.transfer;
   in.read_list({&x.area_row_count, &x.area_option});
   require_count_within(in, "area table row count", x.area_row_count, max_area_rows, "rows");
+  const bool used = x.area_option >= 2;
+  if (used && (x.area_row_count < 2 || x.area_row_count > max_pile_sections)) {
+    in.fail("area table row count " + show(x.area_row_count) + " of area option " +
+            show(x.area_option) + " is outside 2 to " + show(max_pile_sections) +
+            ", the rows the pile stiffness is built from");
+  }
   for (int j = 1; j <= x.area_row_count; ++j) {
     in.read_list({&x.area_distance(j), &x.area_value(j)});
+    if (!used) continue;
+    if (!(x.area_value(j) > 0.0_sp)) {
+      in.fail("area " + show(x.area_value(j)) + " of area table row " + show(j) +
+              " is not greater than 0");
+    }
+    if (j == 1) continue;
+    const double previous = x.area_distance(j - 1);
+    const double distance = x.area_distance(j);
+    if (!(distance >= previous) || (j == 2 && !(distance > previous))) {
+      in.fail("distance " + show(distance) + " of area table row " + show(j) +
+              " does not lie beyond the distance " + show(previous) + " of the row before it");
+    }
   }
 }
 
@@ -325,7 +383,17 @@ void read_tip_movements(engine_state& s, input_file& in) {
   in.read_list({&x.user_tip_movement_count});
   require_count_within(in, "tip movement count", x.user_tip_movement_count, max_user_tip_steps,
                        "load steps");
-  for (int j = 1; j <= x.user_tip_movement_count; ++j) in.read_list({&x.user_tip_movement(j)});
+  if (x.user_tip_movement_count < 1) {
+    in.fail("tip movement count " + show(x.user_tip_movement_count) +
+            " is below 1, and the tip movements are switched on");
+  }
+  for (int j = 1; j <= x.user_tip_movement_count; ++j) {
+    in.read_list({&x.user_tip_movement(j)});
+    if (!(x.user_tip_movement(j) > 0.0_sp)) {
+      in.fail("tip movement " + show(j) + " is " + show(x.user_tip_movement(j)) +
+              "; the tip movements must be greater than 0");
+    }
+  }
 }
 
 // R20: the factors on the tip q-w curve.

@@ -10,13 +10,13 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view box_layout =
-    "(/, /, /, '1', /, 10X, 21('*'), /, 10X, '* INPUT INFORMATION *', /, 10X, 21('*'))";
-constexpr std::string_view title_layout =
-    "(/, /, /, 10X, A70, /, /, 10X, 'DESIGNER   : ', A60, /, /, 10X, 'JOB NUMBER : ', A60)";
+constexpr record_layout box_layout{
+    "(/, /, /, '1', /, 10X, 21('*'), /, 10X, '* INPUT INFORMATION *', /, 10X, 21('*'))"};
+constexpr record_layout title_layout{
+    "(/, /, /, 10X, A70, /, /, 10X, 'DESIGNER   : ', A60, /, /, 10X, 'JOB NUMBER : ', A60)"};
 
 // The method lines, in flag order.
-constexpr std::string_view method_line_layouts[method_count] = {
+constexpr record_layout method_line_layouts[method_count] = {
     "(10X, '- FHWA (Federal Highway Administration)')",
     "(10X, '- USACE (U.S. Army Corps of Engineers)')",
     "(10X, '- Revised Lambda')",
@@ -28,73 +28,73 @@ constexpr std::string_view method_line_layouts[method_count] = {
     "(10X, '- UWA (University of Western Australia)')",
 };
 
-constexpr std::string_view transfer_heading_layout =
-    "(/, /, 10X, 'METHOD FOR UNIT LOAD TRANSFERS : ', /)";
-constexpr std::string_view reduced_friction_layout =
-    "(10X, '  Reduced Unit Side Friction and ', 'Unit Side Resistance are used.')";
-constexpr std::string_view unfactored_friction_layout =
-    "(10X, '  Unfactored Unit Side Friction and ', 'Unit Side Resistance are used.')";
-constexpr std::string_view methods_heading_layout =
-    "(/, /, /, 10X, 'COMPUTATION METHOD(S) FOR PILE CAPACITY : ', /)";
-constexpr std::string_view critical_depth_by_density_layout =
-    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    10 to 20 Pile Diameter based on the Density')";
-constexpr std::string_view critical_depth_by_user_layout =
-    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    At User-Specified Critical Depth =', F10.2, 1X, A3)";
-constexpr std::string_view long_pile_layout = "(10X, '  Use Long Pile Option')";
-constexpr std::string_view drained_clay_layout = "(10X, '  # Use Drained Condition for Clay')";
-constexpr std::string_view undrained_clay_layout = "(10X, '  # Use Undrained Condition for Clay')";
+constexpr record_layout transfer_heading_layout{
+    "(/, /, 10X, 'METHOD FOR UNIT LOAD TRANSFERS : ', /)"};
+constexpr record_layout reduced_friction_layout{
+    "(10X, '  Reduced Unit Side Friction and ', 'Unit Side Resistance are used.')"};
+constexpr record_layout unfactored_friction_layout{
+    "(10X, '  Unfactored Unit Side Friction and ', 'Unit Side Resistance are used.')"};
+constexpr record_layout methods_heading_layout{
+    "(/, /, /, 10X, 'COMPUTATION METHOD(S) FOR PILE CAPACITY : ', /)"};
+constexpr record_layout critical_depth_by_density_layout{
+    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    10 to 20 Pile Diameter based on the Density')"};
+constexpr record_layout critical_depth_by_user_layout{
+    "(10X, '  # Critical Depth Method for Sand:', /, 10X, '    At User-Specified Critical Depth =', F10.2, 1X, A3)"};
+constexpr record_layout long_pile_layout{"(10X, '  Use Long Pile Option')"};
+constexpr record_layout drained_clay_layout{"(10X, '  # Use Drained Condition for Clay')"};
+constexpr record_layout undrained_clay_layout{"(10X, '  # Use Undrained Condition for Clay')"};
 
-constexpr std::string_view tension_layout =
-    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- TENSION  ')";
-constexpr std::string_view tension_factor_layout =
-    "(10X, '  REDUCTION FACTOR FOR TENSION LOADING =', F10.2)";
-constexpr std::string_view compression_layout =
-    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- COMPRESSION  ')";
+constexpr record_layout tension_layout{
+    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- TENSION  ')"};
+constexpr record_layout tension_factor_layout{
+    "(10X, '  REDUCTION FACTOR FOR TENSION LOADING =', F10.2)"};
+constexpr record_layout compression_layout{
+    "(/, /, 10X, 'TYPE OF LOADING : ', /, 10X, '- COMPRESSION  ')"};
 
-constexpr std::string_view pile_type_heading_layout = "(/, /, 10X, 'PILE TYPE : ', /)";
-constexpr std::string_view steel_pipe_layout =
-    "(10X, 'Steel pipe pile or ', 'non-tapered portion of monotube pile')";
-constexpr std::string_view timber_layout = "(10X, 'Timber pile')";
-constexpr std::string_view precast_square_layout =
-    "(10X, 'Precast concrete pile ', '(Square/Rectangular/Orthogonal)')";
-constexpr std::string_view precast_circular_layout =
-    "(10X, 'Precast concrete pile (Circular/Tubular)')";
-constexpr std::string_view step_taper_layout = "(10X, 'Raymond step-taper pile')";
-constexpr std::string_view uniform_taper_layout = "(10X, 'Raymond Uniform taper pile')";
-constexpr std::string_view h_pile_layout = "(10X, 'H-Pile/Steel Pile')";
-constexpr std::string_view monotube_taper_layout = "(10X, 'Tapered portion of Monotube pile')";
-constexpr std::string_view open_end_layout = "(10X, '- Open-Ended Pile')";
-constexpr std::string_view closed_end_layout = "(10X, '- Close-Ended Pile')";
-constexpr std::string_view taper_angle_layout =
-    "(10X, 'Angle of taper for a tapered pile  (degrees) =', F10.2)";
+constexpr record_layout pile_type_heading_layout{"(/, /, 10X, 'PILE TYPE : ', /)"};
+constexpr record_layout steel_pipe_layout{
+    "(10X, 'Steel pipe pile or ', 'non-tapered portion of monotube pile')"};
+constexpr record_layout timber_layout{"(10X, 'Timber pile')"};
+constexpr record_layout precast_square_layout{
+    "(10X, 'Precast concrete pile ', '(Square/Rectangular/Orthogonal)')"};
+constexpr record_layout precast_circular_layout{
+    "(10X, 'Precast concrete pile (Circular/Tubular)')"};
+constexpr record_layout step_taper_layout{"(10X, 'Raymond step-taper pile')"};
+constexpr record_layout uniform_taper_layout{"(10X, 'Raymond Uniform taper pile')"};
+constexpr record_layout h_pile_layout{"(10X, 'H-Pile/Steel Pile')"};
+constexpr record_layout monotube_taper_layout{"(10X, 'Tapered portion of Monotube pile')"};
+constexpr record_layout open_end_layout{"(10X, '- Open-Ended Pile')"};
+constexpr record_layout closed_end_layout{"(10X, '- Close-Ended Pile')"};
+constexpr record_layout taper_angle_layout{
+    "(10X, 'Angle of taper for a tapered pile  (degrees) =', F10.2)"};
 
-constexpr std::string_view stiffness_heading_layout =
-    "(/, /, 10X, 'DATA FOR AXIAL STIFFNESS : ', /)";
-constexpr std::string_view modulus_layout = "(10X, '- MODULUS OF ELASTICITY     =', E10.3, 1X, A3)";
-constexpr std::string_view area_table_heading_layout =
-    "(10X, '- CROSS SECTION AREA ALONG PILE LENGTH', /, 10X, ' DIST.,', A3, 10X, ' AREA,', A3)";
-constexpr std::string_view area_table_row_layout = "(10X, F10.2, 10X, F10.2)";
-constexpr std::string_view constant_area_layout =
-    "(10X, '- CROSS SECTION AREA        =', F10.2, 1X, A3)";
+constexpr record_layout stiffness_heading_layout{
+    "(/, /, 10X, 'DATA FOR AXIAL STIFFNESS : ', /)"};
+constexpr record_layout modulus_layout{"(10X, '- MODULUS OF ELASTICITY     =', E10.3, 1X, A3)"};
+constexpr record_layout area_table_heading_layout{
+    "(10X, '- CROSS SECTION AREA ALONG PILE LENGTH', /, 10X, ' DIST.,', A3, 10X, ' AREA,', A3)"};
+constexpr record_layout area_table_row_layout{"(10X, F10.2, 10X, F10.2)"};
+constexpr record_layout constant_area_layout{
+    "(10X, '- CROSS SECTION AREA        =', F10.2, 1X, A3)"};
 
-constexpr std::string_view noncircular_heading_layout =
-    "(/, /, 10X, 'NONCIRCULAR PILE PROPERTIES : ', /)";
-constexpr std::string_view noncircular_properties_layout =
-    "(10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- PERIMETER OF PILE         =', F10.2, 1X, A3, /, 10X, '- TIP AREA OF PILE          =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
-constexpr std::string_view circular_heading_layout =
-    "(/, /, 10X, 'CIRCULAR PILE PROPERTIES : ', /)";
-constexpr std::string_view circular_with_inner_layout =
-    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER, ID     =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
-constexpr std::string_view circular_solid_layout =
-    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)";
-constexpr std::string_view enhanced_end_layout =
-    "(10X, '- LENGTH OF ENHANCED ', /, 10X, '  END SECTION               =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER OF ', /, 10X, '  ENHANCED END SECTION      =', F10.2, 1X, A3)";
-constexpr std::string_view plug_computed_layout =
-    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Internal Pile Plug Calculated by Program')";
-constexpr std::string_view plugged_layout =
-    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Plugged for open-ended pile')";
-constexpr std::string_view unplugged_layout =
-    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Unplugged for open-ended pile')";
+constexpr record_layout noncircular_heading_layout{
+    "(/, /, 10X, 'NONCIRCULAR PILE PROPERTIES : ', /)"};
+constexpr record_layout noncircular_properties_layout{
+    "(10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- PERIMETER OF PILE         =', F10.2, 1X, A3, /, 10X, '- TIP AREA OF PILE          =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)"};
+constexpr record_layout circular_heading_layout{
+    "(/, /, 10X, 'CIRCULAR PILE PROPERTIES : ', /)"};
+constexpr record_layout circular_with_inner_layout{
+    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER, ID     =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)"};
+constexpr record_layout circular_solid_layout{
+    "(10X, '- OUTSIDE DIAMETER, OD      =', F10.2, 1X, A3, /, 10X, '- TOTAL PILE LENGTH, TL     =', F10.2, 1X, A3, /, 10X, '- BATTER ANGLE              =', F10.2, 1X, 'DEG', /, 10X, '- PILE STICKUP LENGTH, PSL  =', F10.2, 1X, A3, /, 10X, '- ZERO FRICTION LENGTH, ZFL =', F10.2, 1X, A3, /, 10X, '- INCREMENT OF PILE LENGTH', /, 10X, '  USED IN COMPUTATION       =', F10.2, 1X, A3)"};
+constexpr record_layout enhanced_end_layout{
+    "(10X, '- LENGTH OF ENHANCED ', /, 10X, '  END SECTION               =', F10.2, 1X, A3, /, 10X, '- INTERNAL DIAMETER OF ', /, 10X, '  ENHANCED END SECTION      =', F10.2, 1X, A3)"};
+constexpr record_layout plug_computed_layout{
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Internal Pile Plug Calculated by Program')"};
+constexpr record_layout plugged_layout{
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Plugged for open-ended pile')"};
+constexpr record_layout unplugged_layout{
+    "(/, /, 10X, 'PLUGGED/UNPLUGGED CONDITIONS : ', /, 10X, 'Unplugged for open-ended pile')"};
 
 void write_method_line(engine_state& s, int method) {
   if (method >= 1 && method <= method_count)
@@ -205,8 +205,11 @@ void write_axial_stiffness(engine_state& s) {
     write_layout(out, area_table_heading_layout,
                  {s.labels.unit_length.view(), s.labels.unit_area.view()});
     for (int j = 1; j <= x.area_row_count; ++j) {
+      s.files.place = start_of(report_section::area_table);
+      s.files.place.number = j;
       write_layout(out, area_table_row_layout, {x.area_distance(j), x.area_value(j)});
     }
+    s.files.place = start_of(report_section::input_echo);
     return;
   }
   derive_constant_area(s);
@@ -288,6 +291,7 @@ void write_run_and_pile_echo(engine_state& s) {
 }
 
 void write_input_echo(engine_state& s) {
+  s.files.place = start_of(report_section::input_echo);
   write_run_and_pile_echo(s);
   write_soil_echo(s);
 }

@@ -12,19 +12,19 @@
 namespace korvu {
 namespace {
 
-constexpr std::string_view banner_layout =
-    "(5X, 73('='), /, /, 20X, '  KORVU for Windows, Version ', A12, /, /, 20X, '   A Program for Analyzing the Axial Capacity ', /, 20X, '   and Short-term Settlement of Driven Piles ', /, 20X, '             under Axial Loading. ', /, /, 5X, 73('='), /, /)";
+constexpr record_layout banner_layout{
+    "(5X, 73('='), /, /, 20X, '  KORVU for Windows, Version ', A12, /, /, 20X, '   A Program for Analyzing the Axial Capacity ', /, 20X, '   and Short-term Settlement of Driven Piles ', /, 20X, '             under Axial Loading. ', /, /, 5X, 73('='), /, /)"};
 
-constexpr std::string_view input_name_layout =
-    "(5X, 'Path to file locations      : ', A, A, /, 5X, 'Name of input data file     : ', A, A)";
-constexpr std::string_view output_name_layout = "(5X, 'Name of output file         : ', A, A)";
-constexpr std::string_view plot_name_layout = "(5X, 'Name of plot output file    : ', A, A)";
+constexpr record_layout input_name_layout{
+    "(5X, 'Path to file locations      : ', A, A, /, 5X, 'Name of input data file     : ', A, A)"};
+constexpr record_layout output_name_layout{"(5X, 'Name of output file         : ', A, A)"};
+constexpr record_layout plot_name_layout{"(5X, 'Name of plot output file    : ', A, A)"};
 
-constexpr std::string_view date_box_layout =
-    "(5X, 73('-'), /, 26X, 'Time and Date of Analysis', /, 5X, 73('-'), /)";
+constexpr record_layout date_box_layout{
+    "(5X, 73('-'), /, 26X, 'Time and Date of Analysis', /, 5X, 73('-'), /)"};
 
 // One date line per month, January first.
-constexpr std::string_view date_line_layouts[12] = {
+constexpr record_layout date_line_layouts[12] = {
     "(15X, 'Date:  January ', I2.2, ', ', I4, 5X, 'Time:  ', I2.2, ':', I2.2, ':', I2.2)",
     "(15X, 'Date:  February ', I2.2, ', ', I4, 5X, 'Time:  ', I2.2, ':', I2.2, ':', I2.2)",
     "(15X, 'Date:  March ', I2.2, ', ', I4, 5X, 'Time:  ', I2.2, ':', I2.2, ':', I2.2)",

@@ -1,13 +1,22 @@
 #pragma once
+#include <string>
+
 #include "engine/model/state.h"
 
 namespace korvu {
 
 // One complete analysis of the files that names.dat points to. Sets `result`
 // to 1 when the run stops early with a message (an embedment check, the
-// segment limit, an input error) and leaves it 0 otherwise. Never throws.
-// The console is stdout unless a stream is already attached to it.
+// segment limit, an input error, a figure that is not a finite number) or
+// when the report or plot data file cannot be written to the end, and leaves
+// it 0 otherwise. Never throws. The console is stdout unless a stream is
+// already attached to it.
 void run_analysis(engine_state& s, int& result);
+
+// The line that follows the message of a figure that is not a finite
+// number: the section being written and its row, curve or depth
+// (s.files.place).
+std::string place_line(const engine_state& s);
 
 // The depth the soil profile must reach [ft / m], with the batter angle still
 // in degrees and pile_length still the total length.

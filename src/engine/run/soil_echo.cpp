@@ -1,7 +1,5 @@
 // The second half of the input echo: the soil tables and the closing box.
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/capacity/charts.h"
 #include "engine/format/layout_writer.h"
@@ -28,38 +26,48 @@ constexpr std::string_view soil_headings[7] = {
     "10X, '                  LATERAL    EFFECTIVE    FRICTION   BEARING ', '       Nq', /, 10X, '          SOIL    EARTH      UNIT         ANGLE      CAPACITY', '     FACTOR', /, 10X, ' DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES    FACTOR  ', '     ARMY C.'",
     "10X, '                  LATERAL    EFFECTIVE    FRICTION   BEARING ', '       Nq          Nq', /, 10X, '          SOIL    EARTH      UNIT         ANGLE      CAPACITY', '     FACTOR      FACTOR', /, 10X, ' DEPTH    TYPE    PRESSURE   WEIGHT       DEGREES    FACTOR  ', '      FHWA        ARMY C.'",
 };
-constexpr std::string_view cpt_header_layout =
-    "(/, /, 10X, '                                                     ', /, /, 10X, '        PLASTIC    YIELD      Qc                             ', /, 10X, '         INDEX    STRESS     FROM                            ', /, 10X, ' DEPTH     PI      RATIO     CPT                             ', /, 10X, 2X, A3, 6X, '%', 17X, A3)";
+// Headers 1 to 7, each the start, its heading records and the end.
+constexpr record_layout soil_header_layouts[7] = {
+    {soil_header_start, soil_headings[0], soil_header_end},
+    {soil_header_start, soil_headings[1], soil_header_end},
+    {soil_header_start, soil_headings[2], soil_header_end},
+    {soil_header_start, soil_headings[3], soil_header_end},
+    {soil_header_start, soil_headings[4], soil_header_end},
+    {soil_header_start, soil_headings[5], soil_header_end},
+    {soil_header_start, soil_headings[6], soil_header_end},
+};
+constexpr record_layout cpt_header_layout{
+    "(/, /, 10X, '                                                     ', /, /, 10X, '        PLASTIC    YIELD      Qc                             ', /, 10X, '         INDEX    STRESS     FROM                            ', /, 10X, ' DEPTH     PI      RATIO     CPT                             ', /, 10X, 2X, A3, 6X, '%', 17X, A3)"};
 
-constexpr std::string_view row_plain_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)";
-constexpr std::string_view row_marked_layout =
-    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_plain_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, 2X, F10.2, A2, F10.2, A2)";
-constexpr std::string_view row_marked_estimates_layout =
-    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2, F10.2, A2)";
-constexpr std::string_view assumed_footnote_layout = "(10X, '*  VALUE ASSUMED BY THE PROGRAM ')";
-constexpr std::string_view estimated_footnote_layout =
-    "(10X, '** VALUE ESTIMATED BY THE PROGRAM ', 'BASED ON FRICTION ANGLE')";
+constexpr record_layout row_plain_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)"};
+constexpr record_layout row_marked_layout{
+    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_plain_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, 2X, F10.2, A2, F10.2, A2)"};
+constexpr record_layout row_marked_estimates_layout{
+    "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2, F10.2, A2)"};
+constexpr record_layout assumed_footnote_layout{"(10X, '*  VALUE ASSUMED BY THE PROGRAM ')"};
+constexpr record_layout estimated_footnote_layout{
+    "(10X, '** VALUE ESTIMATED BY THE PROGRAM ', 'BASED ON FRICTION ANGLE')"};
 
-constexpr std::string_view strength_header_layout =
-    "(/, /, /, 10X, 'MAXIMUM   MAXIMUM   UNDISTURB  REMOLDED ', /, 10X, 'UNIT      UNIT      SHEAR      SHEAR     BLOW   UNIT SKIN  ', 'UNIT END', /, 10X, 'FRICTION  BEARING   STRENGTH   STRENGTH  COUNT  FRICTION   B', 'EARING', /, 10X, 2X, A3, 7X, A3, 8X, A3, 7X, A3, 15X, A3, 7X, A3)";
-constexpr std::string_view strength_row_layout =
-    "(9X, E9.2, A1, E9.2, A1, F11.2, F10.2, F7.2, F11.2, F10.2)";
-constexpr std::string_view no_limit_footnote_layout =
-    "(/, 10X, '* MAXIMUM UNIT FRICTION AND/OR MAXIMUM UNIT BEARING ', /, 10X, '  WERE SET TO BE 0.10E+08 BECAUSE THE USER DOES NOT ', /, 10X, '  PLAN TO LIMIT THE COMPUTED DATA.')";
+constexpr record_layout strength_header_layout{
+    "(/, /, /, 10X, 'MAXIMUM   MAXIMUM   UNDISTURB  REMOLDED ', /, 10X, 'UNIT      UNIT      SHEAR      SHEAR     BLOW   UNIT SKIN  ', 'UNIT END', /, 10X, 'FRICTION  BEARING   STRENGTH   STRENGTH  COUNT  FRICTION   B', 'EARING', /, 10X, 2X, A3, 7X, A3, 8X, A3, 7X, A3, 15X, A3, 7X, A3)"};
+constexpr record_layout strength_row_layout{
+    "(9X, E9.2, A1, E9.2, A1, F11.2, F10.2, F7.2, F11.2, F10.2)"};
+constexpr record_layout no_limit_footnote_layout{
+    "(/, 10X, '* MAXIMUM UNIT FRICTION AND/OR MAXIMUM UNIT BEARING ', /, 10X, '  WERE SET TO BE 0.10E+08 BECAUSE THE USER DOES NOT ', /, 10X, '  PLAN TO LIMIT THE COMPUTED DATA.')"};
 
-constexpr std::string_view lrfd_header_layout =
-    "(/, /, /, 10X, '         LRFD FACTOR  LRFD FACTOR    ', /, 10X, '          ON UNIT      ON UNIT       ', /, 10X, ' DEPTH    FRICTION     BEARING   ', /, 10X, 2X, A3)";
-constexpr std::string_view lrfd_row_layout = "(10X, F7.2, 1X, F8.3, 4X, F8.3)";
+constexpr record_layout lrfd_header_layout{
+    "(/, /, /, 10X, '         LRFD FACTOR  LRFD FACTOR    ', /, 10X, '          ON UNIT      ON UNIT       ', /, 10X, ' DEPTH    FRICTION     BEARING   ', /, 10X, 2X, A3)"};
+constexpr record_layout lrfd_row_layout{"(10X, F7.2, 1X, F8.3, 4X, F8.3)"};
 
-constexpr std::string_view cpt_row_layout = "(10X, F7.2, 1X, F6.2, 3X, F6.2, 3X, E10.3)";
+constexpr record_layout cpt_row_layout{"(10X, F7.2, 1X, F6.2, 3X, F6.2, 3X, E10.3)"};
 
-constexpr std::string_view result_box_layout =
-    "(/, /, /, '1', /, 10X, 22('*'), /, 10X, '* COMPUTATION RESULT *', /, 10X, 22('*'))";
+constexpr record_layout result_box_layout{
+    "(/, /, /, '1', /, 10X, 22('*'), /, 10X, '* COMPUTATION RESULT *', /, 10X, 22('*'))"};
 
 // Which columns the first soil table shows after the friction angle: the
 // bearing capacity factor of the input (the plain forms) and the factors the
@@ -73,12 +81,14 @@ struct soil_row_form {
 
 // Header 1 when neither FHWA nor USACE is selected; 2, 3 and 4 when only
 // FHWA, only USACE or only the two are; else 5, 6 or 7 with the input's Nq.
+// The flags are summed as they are given, any integer, in 64 bits: nine of
+// them cannot overflow there.
 soil_row_form choose_row_form(const run_settings& r) {
   const int fhwa_flag = r.method_flags(flag::fhwa);
   const int usace_flag = r.method_flags(flag::usace);
   const bool fhwa = fhwa_flag == 1;
   const bool usace = usace_flag == 1;
-  int flag_sum = 0;
+  long long flag_sum = 0;
   for (int k = 1; k <= method_count; ++k) flag_sum += r.method_flags(static_cast<flag>(k));
   if (fhwa_flag == 0 && usace_flag == 0) return {1, true, false, false};
   if (fhwa && !usace && flag_sum == 1) return {2, false, true, false};
@@ -98,7 +108,7 @@ void set_soil_type_label(engine_state& s, double type) {
 
 // The layout of a row: the marked form carries a marker after K and after
 // every factor; the plain forms only after the estimated factors.
-std::string_view soil_row_layout(const soil_row_form& form, bool marked) {
+const record_layout& soil_row_layout(const soil_row_form& form, bool marked) {
   if (marked) {
     return form.input_nq && (form.fhwa_nq || form.usace_nq) ? row_marked_estimates_layout
                                                             : row_marked_layout;
@@ -119,7 +129,8 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
   const double nq = t.soil_props(i, soil_nq);
   const bool marked = k == 0.0_sp || (form.input_nq && nq == 0.0_sp);
 
-  std::vector<layout_value> values{t.soil_depth(i), s.run_own.soil_type_label.view()};
+  layout_values values;
+  values.append({t.soil_depth(i), s.run_own.soil_type_label.view()});
   if (marked) {
     values.push_back(k == 0.0_sp ? 0.8_sp : k);
     values.push_back(std::string_view(k == 0.0_sp ? "* " : "  "));
@@ -136,8 +147,8 @@ void write_soil_row(engine_state& s, const soil_row_form& form, int i) {
       values.push_back(nq);
     }
   }
-  if (form.fhwa_nq) values.insert(values.end(), {fhwa_bearing_factor_nq(phi), "**"});
-  if (form.usace_nq) values.insert(values.end(), {usace_bearing_factor_nq(phi), "**"});
+  if (form.fhwa_nq) values.append({fhwa_bearing_factor_nq(phi), "**"});
+  if (form.usace_nq) values.append({usace_bearing_factor_nq(phi), "**"});
   write_layout(s.files.report, soil_row_layout(form, marked), values);
 }
 
@@ -152,14 +163,16 @@ void write_first_soil_table(engine_state& s) {
   }
 
   const soil_row_form form = choose_row_form(s.run);
-  const std::string header = std::string(soil_header_start) +
-                             std::string(soil_headings[form.header - 1]) +
-                             std::string(soil_header_end);
-  write_layout(out, header, {s.labels.unit_length.view(), s.labels.unit_weight.view()});
+  write_layout(out, soil_header_layouts[form.header - 1],
+               {s.labels.unit_length.view(), s.labels.unit_weight.view()});
 
   derive_batter_radians(s);
 
-  for (int i = 1; i <= t.soil_row_count; ++i) write_soil_row(s, form, i);
+  for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
+    write_soil_row(s, form, i);
+  }
+  s.files.place.number = 0;
 
   const bool extra = form.header != 1;
   if (any_k_zero || any_nq_zero || extra) write_list(out);
@@ -180,6 +193,7 @@ void write_strength_table(engine_state& s) {
     const bool no_friction_limit = t.no_friction_limit_flag(i) == 1;
     const bool no_bearing_limit = t.no_bearing_limit_flag(i) == 1;
     any_no_limit = any_no_limit || no_friction_limit || no_bearing_limit;
+    s.files.place.number = i;
     double user_friction = t.soil_props(i, soil_user_friction);
     double user_bearing = t.soil_props(i, soil_user_bearing);
     if (english) {
@@ -193,6 +207,7 @@ void write_strength_table(engine_state& s) {
          t.soil_props(i, soil_su), t.soil_props(i, soil_su_remolded),
          t.soil_props(i, soil_blow_count), user_friction, user_bearing});
   }
+  s.files.place.number = 0;
   if (any_no_limit) write_layout(out, no_limit_footnote_layout);
 }
 
@@ -201,6 +216,7 @@ void write_lrfd_table(engine_state& s) {
   const soil_table& t = s.soil;
   write_layout(out, lrfd_header_layout, {s.labels.unit_length.view()});
   for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
     write_layout(
         out, lrfd_row_layout,
         {t.soil_depth(i), t.soil_props(i, soil_lrfd_friction), t.soil_props(i, soil_lrfd_bearing)});
@@ -213,6 +229,7 @@ void write_cpt_table(engine_state& s) {
   const soil_table& t = s.soil;
   write_layout(out, cpt_header_layout, {s.labels.unit_length.view(), s.labels.unit_stress.view()});
   for (int i = 1; i <= t.soil_row_count; ++i) {
+    s.files.place.number = i;
     double qc = t.soil_props(i, soil_qc);
     if (s.run.unit_system == 1) qc = qc / 1000.0_sp;
     write_layout(out, cpt_row_layout,
@@ -227,6 +244,7 @@ void write_soil_echo(engine_state& s) {
   write_strength_table(s);
   write_lrfd_table(s);
   if (s.run.cpt_methods_enabled > 0) write_cpt_table(s);
+  s.files.place.number = 0;
   write_layout(s.files.report, result_box_layout);
 }
 

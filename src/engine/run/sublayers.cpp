@@ -7,15 +7,21 @@
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
 #include "engine/model/pile_counts.h"
+#include "engine/model/search.h"
 #include "engine/model/soil_rows.h"
 #include "engine/model/sp.h"
+#include "engine/run/message_fields.h"
 #include "engine/run/spt_correlation.h"
 
 namespace korvu {
 namespace {
 
-constexpr std::string_view segment_limit_layout =
-    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')";
+constexpr record_layout segment_limit_layout{
+    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', I4, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')"};
+
+// The same with the count as a text, for a count too wide for I4.
+constexpr record_layout segment_limit_wide_layout{
+    "(/, /, 1X, 'YOUR NUMBERS OF SEGMENT ', A, ' IS LARGER THAN', /, 1X, 'DEFAULT VALUE 500. YOU MIGHT WANT TO CHANGE THE LENGTH OF ', /, 1X, 'SEGMENT OR CONSULT TAVRIK, INC. FOR CHANGING THE DEFAULT VALUE')"};
 
 // The SPT estimate starts every call above every cap of the chart, so that
 // a region of the chart without a value gives the cap itself until the first
@@ -92,28 +98,16 @@ void fill_sublayer(engine_state& s, int i, int r, double t) {
 
 // The stress at depth zc, reached from the top of sublayer j with its unit
 // weight, j being the sublayer before the first one (from 2 on) whose bottom
-// is at or below zc:
+// is at or below zc (sublayer `last` when none before it is):
 //   effective_stress_pair(1, j) + (zc - sublayer_top(j)) * sublayer_unit_weight(j) [/ 1000]
+// The bottoms deepen with the sublayer (each top is the bottom above it), so
+// the search halves the sublayers instead of walking them from the second.
 double stress_at_depth(const engine_state& s, double zc, int last) {
-  int k = 2;
-  while (k < last && s.sub.sublayer_bottom(k) < zc) ++k;
+  const int k =
+      first_index_reached(2, last - 1, [&](int i) { return !(s.sub.sublayer_bottom(i) < zc); });
   const int j = k - 1;
   const double added = (zc - s.sub.sublayer_top(j)) * s.sub.sublayer_unit_weight(j);
   return s.pairs.effective_stress_pair(pair_top, j) + (english(s) ? added / 1000.0_sp : added);
-}
-
-// Why the t-z method does not run in this call, or "" when it does.
-std::string why_tz_method_does_not_run(const engine_state& s) {
-  const int tz = s.run.tz_method;
-  if (tz >= static_cast<int>(flag::ngi) && tz <= static_cast<int>(flag::uwa) &&
-      s.run.cpt_methods_enabled != 1) {
-    return "the CPT methods are not switched on (CPT switch " +
-           std::to_string(s.run.cpt_methods_enabled) + ")";
-  }
-  if (tz == static_cast<int>(flag::user) && !user_values_present(s)) {
-    return "no soil row gives a user unit side friction or unit end bearing";
-  }
-  return "";
 }
 
 // A call must not depend on the results of the call before it: two
@@ -294,8 +288,14 @@ bool prepare_sublayer_grid(engine_state& s) {
   snap_soil_depths(s);
   const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
   if (ns > max_sublayers) {
-    write_layout(s.files.console, segment_limit_layout, {ns});
-    write_layout(s.files.report, segment_limit_layout, {ns});
+    const std::string count = integer_field(ns, 4);
+    for (output_stream* out : {&s.files.console, &s.files.report}) {
+      if (is_widened(count, 4)) {
+        write_layout(*out, segment_limit_wide_layout, {count});
+      } else {
+        write_layout(*out, segment_limit_layout, {ns});
+      }
+    }
     return false;
   }
 
@@ -331,12 +331,16 @@ bool user_values_present(const engine_state& s) {
 
 void check_sublayers(engine_state& s) {
   // A sand without a friction angle would enter the capacity rules with an
-  // interface angle of -5 degrees and give negative friction.
+  // interface angle of -5 degrees and give negative friction. The values are
+  // those interpolated at the sublayer's mid-depth, which rows of a falling
+  // blow count can carry below 0.
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    if (s.sub.sublayer_soil_type(i) < 1.5_sp && s.sub.sublayer_friction_angle(i) < 1.0E-10_sp &&
-        !(s.sub.sublayer_blow_count(i) > 0.0_sp)) {
-      reject(s, "a sand layer needs a friction angle or a blow count, and " +
-                    sublayer_in_soil_rows(s, i) + " has neither");
+    const double phi = s.sub.sublayer_friction_angle(i);
+    const double blow_count = s.sub.sublayer_blow_count(i);
+    if (s.sub.sublayer_soil_type(i) < 1.5_sp && phi < 1.0E-10_sp && !(blow_count > 0.0_sp)) {
+      reject(s, "a sand layer needs a friction angle or a blow count above 0, and " +
+                    sublayer_in_soil_rows(s, i) + " has the friction angle " + show_value(phi) +
+                    " degrees and the blow count " + show_value(blow_count));
     }
   }
   // The load-transfer analysis divides the factored tip by this factor again.
@@ -347,11 +351,12 @@ void check_sublayers(engine_state& s) {
                     sublayer_in_soil_rows(s, i) + " has 0 (give 1.0 where no reduction applies)");
     }
   }
-  // The load-transfer analysis would otherwise work on another call's results.
-  const std::string why = why_tz_method_does_not_run(s);
-  if (!why.empty()) {
+  // The load-transfer analysis would otherwise work on another call's
+  // results (a CPT method without the CPT switch is refused by the reader).
+  if (s.run.tz_method == static_cast<int>(flag::user) && !user_values_present(s)) {
     reject(s, "the load-transfer method " + std::to_string(s.run.tz_method) +
-                  " names a method that does not run, because " + why);
+                  " names a method that does not run, because no soil row gives a user unit "
+                  "side friction or unit end bearing");
   }
 }
 

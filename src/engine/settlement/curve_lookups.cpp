@@ -25,24 +25,35 @@ double curve_value_at(const tz_curve_set& c, int k, double w) {
 
 }  // namespace
 
-// Scanning the curves by depth: above curve 1 (in the stick-up) t = 0; on a
-// curve, or below the last, the curve's own t; between curves k-1 and k
+// The scan by depth stops at the first curve k, from `first` on, with
+// depth(k) > y or depth(k) = y, or at the last curve.
+int tz_curve_scan_stop(const tz_curve_set& c, double y, int first) {
+  const int n = c.tz_curve_count;
+  int k = first;
+  while (k < n && !(c.tz_curve_depth(k) > y || c.tz_curve_depth(k) == y)) ++k;
+  return k;
+}
+
+// At the curve k where the scan stopped: above curve 1 (in the stick-up)
+// t = 0; on a curve, or below the last, the curve's own t; between curves
+// k-1 and k
 //   t = t(k-1) + (y - depth(k-1)) * (t(k) - t(k-1)) / (depth(k) - depth(k-1)).
+double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w) {
+  const double depth = c.tz_curve_depth(k);
+  if (depth > y) {
+    if (k == 1) return 0.0_sp;
+    const double depth1 = c.tz_curve_depth(k - 1);
+    const double t1 = curve_value_at(c, k - 1, w);
+    const double t2 = curve_value_at(c, k, w);
+    return t1 + (y - depth1) * (t2 - t1) / (depth - depth1);
+  }
+  return curve_value_at(c, k, w);
+}
+
 double tz_load_transfer_at(const engine_state& s, double y, double w) {
   const tz_curve_set& c = s.settlement_own.curves;
-  const int n = c.tz_curve_count;
-  for (int k = 1; k <= n; ++k) {
-    const double depth = c.tz_curve_depth(k);
-    if (depth > y) {
-      if (k == 1) return 0.0_sp;
-      const double depth1 = c.tz_curve_depth(k - 1);
-      const double t1 = curve_value_at(c, k - 1, w);
-      const double t2 = curve_value_at(c, k, w);
-      return t1 + (y - depth1) * (t2 - t1) / (depth - depth1);
-    }
-    if (depth == y || k == n) return curve_value_at(c, k, w);
-  }
-  return 0.0_sp;
+  if (c.tz_curve_count < 1) return 0.0_sp;
+  return tz_load_transfer_from(c, tz_curve_scan_stop(c, y, 1), y, w);
 }
 
 // Q = Q(p-1) + (w0 - z(p-1)) * (Q(p) - Q(p-1)) / (z(p) - z(p-1)) on the

@@ -1,6 +1,7 @@
 // The depth look-ups of the t-z curves: peak unit friction from the nodes,
 // peak movement, residual ratio, soil code and friction angle from the soil
 // table.
+#include "engine/model/search.h"
 #include "engine/model/sp.h"
 #include "engine/settlement/tz_curves.h"
 
@@ -41,6 +42,8 @@ double record_depth(const engine_state& s, double depth) {
 
 // tmax = node_unit_friction_used interpolated over node_depth (ft / m),
 // clamped to nodes 1 and node_count; English ksf * 1000 / 12 / 12 = psi.
+// The node depths deepen with the node, so the two nodes around d are found
+// by halving.
 double unit_friction_at_record_depth(const engine_state& s, double d) {
   const node_arrays& nodes = s.nodes;
   const int n = s.run.node_count;
@@ -48,9 +51,9 @@ double unit_friction_at_record_depth(const engine_state& s, double d) {
   if (d <= nodes.node_depth(1)) {
     friction = nodes.node_unit_friction_used(1);
   } else if (d < nodes.node_depth(n)) {
-    for (int k = 2; k <= n; ++k) {
+    const int k = first_index_reached(2, n, [&](int i) { return !(nodes.node_depth(i) < d); });
+    if (k <= n) {
       const double x2 = nodes.node_depth(k);
-      if (x2 < d) continue;
       const double f2 = nodes.node_unit_friction_used(k);
       if (x2 == d) {
         friction = f2;
@@ -59,7 +62,6 @@ double unit_friction_at_record_depth(const engine_state& s, double d) {
         const double f1 = nodes.node_unit_friction_used(k - 1);
         friction = f1 + (d - x1) * (f2 - f1) / (x2 - x1);
       }
-      break;
     }
   }
   if (english_units(s)) return friction * 1000.0_sp / 12.0_sp / 12.0_sp;

@@ -11,18 +11,18 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view notes_layout =
-    "(/, /, 12X, 'NOTES:', /, 12X, '- AN ASTERISK IS PLACED IN THE END-BEARING COLUMN', /, 12X, '  IF THE TIP RESISTANCE IS CONTROLLED BY THE FRICTION', /, 12X, '  OF SOIL PLUG INSIDE AN OPEN-ENDED PIPE PILE.', /)";
-constexpr std::string_view buoyancy_note_layout =
-    "(/, 12X, '- A NEGATIVE SELF-WEIGHT VALUE IS DUE TO THE', /, 12X, '  BOUYANCY EFFECT.', /)";
-constexpr std::string_view box_layout =
-    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE LOAD-DISTRIBUTION AND LOAD-SETTLEMENT *', /, 16X, '* CURVES FOR AXIAL LOADING                      *', /, 16X, '*************************************************', /, /)";
-constexpr std::string_view title_layout =
-    "(/, /, /, 22X, 'LOAD VERSUS SETTLEMENT CURVE', /, 22X, '****************************')";
-constexpr std::string_view heading_layout =
-    "(/, /, /, 8X, 'TOP  LOAD     TOP MOVEMENT       TIP  LOAD ', 5X, 'TIP MOVEMENT')";
-constexpr std::string_view units_layout = "(11X, A3, 13X, A3, 14X, A3, 12X, A3)";
-constexpr std::string_view step_layout = "(E17.4, 3E16.4)";
+constexpr record_layout notes_layout{
+    "(/, /, 12X, 'NOTES:', /, 12X, '- AN ASTERISK IS PLACED IN THE END-BEARING COLUMN', /, 12X, '  IF THE TIP RESISTANCE IS CONTROLLED BY THE FRICTION', /, 12X, '  OF SOIL PLUG INSIDE AN OPEN-ENDED PIPE PILE.', /)"};
+constexpr record_layout buoyancy_note_layout{
+    "(/, 12X, '- A NEGATIVE SELF-WEIGHT VALUE IS DUE TO THE', /, 12X, '  BOUYANCY EFFECT.', /)"};
+constexpr record_layout box_layout{
+    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE LOAD-DISTRIBUTION AND LOAD-SETTLEMENT *', /, 16X, '* CURVES FOR AXIAL LOADING                      *', /, 16X, '*************************************************', /, /)"};
+constexpr record_layout title_layout{
+    "(/, /, /, 22X, 'LOAD VERSUS SETTLEMENT CURVE', /, 22X, '****************************')"};
+constexpr record_layout heading_layout{
+    "(/, /, /, 8X, 'TOP  LOAD     TOP MOVEMENT       TIP  LOAD ', 5X, 'TIP MOVEMENT')"};
+constexpr record_layout units_layout{"(11X, A3, 13X, A3, 14X, A3, 12X, A3)"};
+constexpr record_layout step_layout{"(E17.4, 3E16.4)"};
 
 }  // namespace
 
@@ -42,7 +42,9 @@ void compute_load_settlement(engine_state& s) {
   write_layout(s.files.report, units_layout,
                {u.unit_force.view(), movement_unit, u.unit_force.view(), movement_unit});
   const settlement_results& r = s.settlement_own.results;
+  s.files.place = start_of(report_section::load_settlement);
   for (int j = 1; j <= r.tip_movement_count; ++j) {
+    s.files.place.number = j;
     const double top_load = english ? r.top_load(j) / 1000.0_sp : r.top_load(j);
     const double tip_load = english ? r.tip_load(j) / 1000.0_sp : r.tip_load(j);
     const std::initializer_list<layout_value> row = {top_load, r.top_movement(j), tip_load,

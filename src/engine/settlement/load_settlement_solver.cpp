@@ -16,12 +16,12 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view tip_heading_layout =
-    "(/, /, /, 8X, 'TIP   LOAD', 8X, 'TIP MOVEMENT', /, 12X, A3, 15X, A3, /)";
-constexpr std::string_view tip_point_layout = "(E18.4, E19.4)";
-constexpr std::string_view segment_layout = "(3X, E10.3, 3X, E10.3, 3X, E10.3)";
-constexpr std::string_view no_settling_layout =
-    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT ', I4, /, 10X, '(COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN ', I5, ' ITERATIONS', /, 10X, 'AT THE TIP MOVEMENT ', E10.3, 1X, A3)";
+constexpr record_layout tip_heading_layout{
+    "(/, /, /, 8X, 'TIP   LOAD', 8X, 'TIP MOVEMENT', /, 12X, A3, 15X, A3, /)"};
+constexpr record_layout tip_point_layout{"(E18.4, E19.4)"};
+constexpr record_layout segment_layout{"(3X, E10.3, 3X, E10.3, 3X, E10.3)"};
+constexpr record_layout no_settling_layout{
+    "(/, /, 10X, 'COMPUTATION DOES NOT PROCEED BECAUSE THE MOVEMENT OF PILE SEGMENT ', I4, /, 10X, '(COUNTED FROM THE TIP) DID NOT CONVERGE WITHIN ', I5, ' ITERATIONS', /, 10X, 'AT THE TIP MOVEMENT ', E10.3, 1X, A3)"};
 
 // The mid-point movement of a segment has settled when it changes by no more.
 constexpr double movement_tolerance = 1.0E-4_sp;  // in / m
@@ -95,11 +95,14 @@ void build_report_curves(engine_state& s, const segment_geometry& g) {
 void print_report_curves(engine_state& s, const segment_geometry& g) {
   const tz_curve_set& c = s.settlement_own.curves;
   const bool english = english_units(s);
+  s.files.place = start_of(report_section::tz_curves);
   write_tz_curve_heading(s);
   write_list(s.files.plot, {c.tz_curve_count});
   for (int n = 1; n <= c.tz_curve_count; ++n) {
     const double depth = english ? c.tz_curve_depth(n) / 12.0_sp - g.stickup_vertical
                                  : c.tz_curve_depth(n) - g.stickup_vertical;
+    s.files.place.number = n;
+    s.files.place.depth = depth;
     write_tz_curve_header(s.files.report, n, depth);
     write_tz_curve_header(s.files.plot, n, depth);
     write_tz_curve_points(s, n);
@@ -167,9 +170,11 @@ void print_qw_curve(engine_state& s) {
   const qw_curve& q = s.settlement_own.tip_curve;
   const unit_labels& u = s.labels;
   const bool english = english_units(s);
+  s.files.place = start_of(report_section::tip_curve);
   write_layout(s.files.report, tip_heading_layout,
                {u.unit_force.view(), english ? u.unit_small_length.view() : u.unit_length.view()});
   for (int p = 1; p <= q.qw_point_count; ++p) {
+    s.files.place.number = p;
     const double load = english ? q.qw_load(p) / 1000.0_sp : q.qw_load(p);
     write_layout(s.files.report, tip_point_layout, {load, q.qw_movement(p)});
     write_layout(s.files.plot, tip_point_layout, {load, q.qw_movement(p)});
@@ -227,13 +232,15 @@ segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, 
                              double movement, double w0) {
   const double dl = g.segment_length;
   const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
-  const double y = g.total_height - (i - 0.5_sp) * g.segment_height;
+  const double y = segment_midpoint_depth(g, i);
   const double x = segment_midpoint_distance(g, i);
   const double ae = section_ae_at(s, x);
+  const tz_curve_set& curves = s.settlement_own.curves;
+  const int curve = s.settlement_own.segment_curve(i);
   double w = movement;
   segment_state r{0.0_sp, 0.0_sp, 0.0_sp};
   for (int repetition = 0;; ++repetition) {
-    double t = tz_load_transfer_at(s, y, w);
+    double t = tz_load_transfer_from(curves, curve, y, w);
     if (x < zero_friction) t = 0.0_sp;
     r.transferred = 3.1416_sp * s.pile.outer_diameter * dl * t;
     r.mid_load = load + r.transferred / 2.0_sp;
@@ -241,6 +248,23 @@ segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, 
     if (!(std::fabs(r.mid_movement - w) > movement_tolerance)) return r;
     if (repetition == max_settlement_repetitions) stop_unsettled(s, i, w0);
     w = r.mid_movement;
+  }
+}
+
+// The curve where the scan by depth stops for each segment's mid-point. The
+// mid-points deepen from the head segment (N) down to the tip segment (1),
+// so each scan starts where the one above it stopped; the same curves as a
+// scan from the first curve for every segment.
+void locate_segment_curves(engine_state& s, const segment_geometry& g) {
+  const tz_curve_set& c = s.settlement_own.curves;
+  int k = 1;
+  double previous = 0.0_sp;
+  for (int i = g.segment_count; i >= 1; --i) {
+    const double y = segment_midpoint_depth(g, i);
+    if (i == g.segment_count || !(y >= previous)) k = 1;
+    k = tz_curve_scan_stop(c, y, k);
+    s.settlement_own.segment_curve(i) = k;
+    previous = y;
   }
 }
 
@@ -257,7 +281,10 @@ void run_load_step(engine_state& s, const segment_geometry& g, int j) {
   r.tip_load(j) = q0;
   double load = q0;
   double movement = w0;
+  s.files.place = start_of(report_section::load_distribution);
+  s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
+    s.files.place.segment = i;
     const segment_state seg = settle_segment(s, g, i, load, movement, w0);
     const double x = segment_midpoint_distance(g, i);
     const double ae = section_ae_at(s, x);
@@ -290,6 +317,10 @@ segment_geometry settlement_geometry(const engine_state& s, int segment_count) {
   return g;
 }
 
+double segment_midpoint_depth(const segment_geometry& g, int i) {
+  return g.total_height - (i - 0.5_sp) * g.segment_height;
+}
+
 double segment_midpoint_distance(const segment_geometry& g, int i) {
   return g.total_length - (i - 0.5_sp) * g.segment_length;
 }
@@ -318,6 +349,7 @@ void solve_load_settlement(engine_state& s, int print_switch) {
   generate_qw_curve(s, tip_depth);
   print_qw_curve(s);
   set_assumed_tip_movements(s);
+  locate_segment_curves(s, g);
   for (int j = 1; j <= r.tip_movement_count; ++j) run_load_step(s, g, j);
 }
 

@@ -31,9 +31,22 @@ double segment_midpoint_distance(const segment_geometry& g, int i);
 // (c - 1) * k + 1 < m + 1, else c.
 int settlement_segment_count(const engine_state& s);
 
+// y = H - (i - 0.5) * dv: mid-point of segment i below the head, vertically, in / m.
+double segment_midpoint_depth(const segment_geometry& g, int i);
+
 // t of the analysis curves at the vertical depth y below the pile head and
-// the movement w, psi / kPa.
+// the movement w, psi / kPa: the curves are scanned by depth from the first,
+// and t is taken at the curve where the scan stops (tz_curve_scan_stop) and
+// the one above it (tz_load_transfer_from).
 double tz_load_transfer_at(const engine_state& s, double y, double w);
+// The curve k at which the scan by depth for y stops: the first from `first`
+// on (1 <= first <= tz_curve_count) whose depth is y or more, else the last.
+// A scan for a deeper y never stops before the curve of a shallower one, so
+// a caller that asks for y in rising order may start each scan where the
+// previous one stopped.
+int tz_curve_scan_stop(const tz_curve_set& c, double y, int first);
+// t at the depth y and the movement w from the curve k where the scan stopped.
+double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w);
 // Q of the tip q-w curve at the tip movement w0, lb / kN.
 double qw_load_at(const engine_state& s, double w0);
 // AE of the pile sections at the distance x from the head along the pile, lb / kN.

@@ -7,12 +7,12 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view curve_heading_layout =
-    "(8X, 'T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD ', 'TRANSFER   PILE MOVEMENT')";
-constexpr std::string_view curve_units_layout =
-    "(11X, 'NO.', 6X, 'POINTS', 8X, A3, 14X, A3, 13X, A3, /)";
-constexpr std::string_view curve_header_layout = "(8X, I5, I11, E16.4)";
-constexpr std::string_view curve_point_layout = "(40X, E17.4, E16.4)";
+constexpr record_layout curve_heading_layout{
+    "(8X, 'T-Z CURVE   NO. OF   DEPTH TO CURVE   LOAD ', 'TRANSFER   PILE MOVEMENT')"};
+constexpr record_layout curve_units_layout{
+    "(11X, 'NO.', 6X, 'POINTS', 8X, A3, 14X, A3, 13X, A3, /)"};
+constexpr record_layout curve_header_layout{"(8X, I5, I11, E16.4)"};
+constexpr record_layout curve_point_layout{"(40X, E17.4, E16.4)"};
 
 }  // namespace
 

@@ -11,10 +11,10 @@ namespace korvu {
 
 namespace {
 
-constexpr std::string_view box_layout =
-    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)";
-constexpr std::string_view outside_layout =
-    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')";
+constexpr record_layout box_layout{
+    "(/, /, 16X, '*************************************************', /, 16X, '* COMPUTE INTERNALLY-GENERATED LOAD-TRANSFER    *', /, 16X, '* (t-z) CURVES FOR VERIFICATION                 *', /, 16X, '*************************************************', /, /)"};
+constexpr record_layout outside_layout{
+    "(15X, 'CURVE NOT PRINTED SINCE DEPTH OUTSIDE SOIL RANGE')"};
 
 }  // namespace
 
@@ -25,6 +25,7 @@ constexpr std::string_view outside_layout =
 // m), so that a depth on a layer boundary keeps the boundary rules; only the
 // valid ones are printed, the others get a message in the report.
 void print_verification_tz_curves(engine_state& s) {
+  s.files.place = start_of(report_section::verification_curves);
   write_layout(s.files.report, box_layout);
   set_unit_labels(s.labels, s.run.unit_system);
   load_transfer_input& in = s.transfer;
@@ -56,6 +57,8 @@ void print_verification_tz_curves(engine_state& s) {
   write_tz_curve_heading(s);
   write_list(s.files.plot, {valid_count});
   for (int i = 1; i <= n; ++i) {
+    s.files.place.number = i;
+    s.files.place.depth = requested[i];
     write_tz_curve_header(s.files.report, i, requested[i]);
     if (!valid[i]) {
       write_layout(s.files.report, outside_layout);
