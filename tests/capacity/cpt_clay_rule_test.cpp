@@ -1,5 +1,6 @@
 #include "engine/capacity/cpt_clay_rule.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -214,7 +215,7 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
        "(soil rows 3 and 4) gives 0 ksf"},
       {"remolded strength not a number", 1, 2.0, 1.0, nan, 1.0, "a remolded shear strength"},
       {"negative yield stress ratio", 1, 2.0, 1.0, 0.5, -0.5, "gives a ratio of -0.5"},
-      {"sand without strengths", 1, 1.0, 0.0, 0.0, -1.0, nullptr},
+      {"sand without strengths", 1, 1.0, 0.0, 0.0, 12.0, nullptr},
       {"CPT methods off", 0, 2.0, 0.0, 0.0, -1.0, nullptr},
       {"CPT switch 2 runs none of them", 2, 2.0, 0.0, 0.0, -1.0, nullptr},
   };
@@ -253,6 +254,61 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
       EXPECT_NE(text.find(", and the sublayer from 2 to 3 ft (soil rows 3 and 4) gives "),
                 std::string::npos)
           << text;
+    }
+  }
+}
+
+// A sand whose cone resistance would come from its blow count needs one
+// above 0; its own cone resistance or points in the CPT data file serve
+// instead.
+TEST(CheckCptSublayers, RejectsASandWithoutAConeResistance) {
+  struct row {
+    const char* what;
+    double blow_count;
+    double own_qc;  // soil column 12, psf
+    int points;     // of the CPT data file
+    bool rejected;
+  };
+  const row rows[] = {
+      {"a blow count", 12.0, 0.0, 0, false},
+      {"no blow count", -1.0, 0.0, 0, true},
+      {"a blow count of 0", 0.0, 0.0, 0, true},
+      {"a blow count and a negative point count", 12.0, 0.0, -1, false},
+      {"no blow count and a negative point count", -1.0, 0.0, -1, true},
+      {"its own cone resistance", -1.0, 8000.0, 0, false},
+      {"points in the CPT data file", -1.0, 0.0, 2, false},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.what);
+    auto s = side_test_grid(4, 1.0, 3.0);
+    s->names.input_file_name.assign("pile.dat");
+    s->run.cpt_methods_enabled = 1;
+    s->soil.soil_row_count = 4;
+    const double depths[] = {0.0, 2.0, 2.0, 6.0};
+    for (int row_index = 1; row_index <= 4; ++row_index) {
+      s->soil.soil_depth(row_index) = depths[row_index - 1];
+    }
+    for (int i = 1; i <= 4; ++i) {
+      s->sub.sublayer_soil_type(i) = 1.0;
+      s->sub.sublayer_blow_count(i) = 12.0;
+    }
+    s->sub.sublayer_blow_count(3) = r.blow_count;
+    s->sub.sublayer_qc(3) = r.own_qc;
+    s->cpt.cpt_point_count = r.points;
+    if (!r.rejected) {
+      EXPECT_NO_THROW(check_cpt_sublayers(*s));
+      continue;
+    }
+    try {
+      check_cpt_sublayers(*s);
+      ADD_FAILURE() << "not rejected";
+    } catch (const input_error& e) {
+      EXPECT_THAT(e.what(),
+                  ::testing::HasSubstr(
+                      "input data file pile.dat: the CPT methods need a cone resistance (soil "
+                      "column 12, the CPT data file, or a blow count above 0) in sand, and the "
+                      "sublayer from 2 to 3 ft (soil rows 3 and 4) gives no cone resistance and a "
+                      "blow count of "));
     }
   }
 }

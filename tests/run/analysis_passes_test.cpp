@@ -103,11 +103,12 @@ constexpr analysis_routines fakes{fake_tip,    fake_user, fake_fhwa,       fake_
 
 // An 11-node pile (10 ft, nodes every ft) in two sand layers; the lower one
 // (from 10 ft: node 11) has an LRFD bearing factor of 0.5, the upper one a
-// user unit side friction of 1000 psf. Every method selected, CPT methods on.
+// user unit side friction of 1000 psf. Every method selected, CPT methods on;
+// the sands' blow count of 20 gives the CPT methods their cone resistance.
 struct pass_fixture {
   std::unique_ptr<engine_state> s = testing::profile_state(
       1, 1.0, 10.0, 12.0,
-      {{0.0, 10.0, 1.0, 120.0, 30.0, 0.0}, {10.0, 20.0, 1.0, 120.0, 30.0, 0.0}});
+      {{0.0, 10.0, 1.0, 120.0, 30.0, 20.0}, {10.0, 20.0, 1.0, 120.0, 30.0, 20.0}});
   std::string report;
   std::string plot;
 
@@ -319,7 +320,10 @@ TEST(RunAnalysisPasses, RejectsBeforeAnyCallOrOutput) {
     f.s->run.tz_method = r.tz_method;
     f.s->run.cpt_methods_enabled = r.cpt_switch;
     if (!r.user_values) testing::set_layer(*f.s, 1, soil_user_friction, 0.0);
-    if (r.sand_without_angle) testing::set_layer(*f.s, 2, soil_friction_angle, 0.0);
+    if (r.sand_without_angle) {
+      testing::set_layer(*f.s, 2, soil_friction_angle, 0.0);
+      testing::set_layer(*f.s, 2, soil_blow_count, 0.0);
+    }
     ASSERT_TRUE(prepare_sublayer_grid(*f.s));
     try {
       run_analysis_passes(*f.s, fakes);

@@ -273,7 +273,8 @@ TEST_F(RunAnalysis, AnUnopenableReportStopsWithTheConsoleMessageOnly) {
   write_file("names.dat", "V1\na\nb\n1\nin.dat\nno/such/folder/out.txt\nplot.txt\ncpt.txt\n");
   run();
   EXPECT_EQ(result, 1);
-  EXPECT_NE(console.find("INPUT ERROR: the report file no/such/folder/out.txt cannot be opened"),
+  EXPECT_NE(console.find("INPUT ERROR: the report file no/such/folder/out.txt cannot be opened "
+                         "for writing: No such file or directory"),
             std::string::npos)
       << console;
 }

@@ -176,6 +176,20 @@ TEST_F(RunControlFile, AControlCharacterInARecordIsAnInputErrorOfItsLine) {
   }
 }
 
+TEST_F(RunControlFile, AConsoleAnswerLongerThanAPathIsAnInputError) {
+  write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
+  auto answers = console_answers("typed.in\n" + std::string(256, 'o') + "  \ntyped.plot\n");
+  try {
+    read_run_control_file(*s, answers.get());
+    ADD_FAILURE() << "no input error";
+  } catch (const input_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "the console answer to the prompt for the output file name is 256 characters "
+              "long; a path may have at most 255");
+  }
+  EXPECT_EQ(s->names.input_file_name.trimmed(), "typed.in");
+}
+
 TEST_F(RunControlFile, NoConsoleAnswerIsAnInputError) {
   write_file("names.dat", "v\na\nb\n1\n\nout\nplot\ncpt\n");
   auto answers = console_answers("only.in\n");

@@ -35,12 +35,12 @@ std::string show(double value) {
   return text;
 }
 
-// "... need <need> in clay and silt, and the sublayer from a to b ft (soil
-// rows r and r + 1) gives <found>"
+// "... need <need> in <soils>, and the sublayer from a to b ft (soil rows r
+// and r + 1) gives <found>"
 [[noreturn]] void reject(const engine_state& s, int i, const std::string& need,
-                         const std::string& found) {
+                         const std::string& found, const char* soils = "clay and silt") {
   throw input_error("input data file " + std::string(s.names.input_file_name.trimmed()) +
-                    ": the CPT methods need " + need + " in clay and silt, and " +
+                    ": the CPT methods need " + need + " in " + soils + ", and " +
                     sublayer_in_soil_rows(s, i) + " gives " + found);
 }
 
@@ -130,12 +130,25 @@ void compute_cpt_side_resistance(engine_state& s, code method, cpt_sand_rule san
 }
 
 // The sensitivity su / su_r and its logarithm must be finite and the yield
-// stress ratio must have a real power.
+// stress ratio must have a real power. A sand whose cone resistance comes
+// from its blow count (no value in soil column 12 and no points in the CPT
+// data file) must have a blow count: 0 or less means none, and 2.8 pa N
+// would give the sand rules no or a negative cone resistance.
 void check_cpt_sublayers(const engine_state& s) {
   if (s.run.cpt_methods_enabled != 1) return;
   const char* unit = english(s) ? " ksf" : " kPa";
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
-    if (!(s.sub.sublayer_soil_type(i) > 1.0_sp)) continue;
+    if (!(s.sub.sublayer_soil_type(i) > 1.0_sp)) {
+      const double n = s.sub.sublayer_blow_count(i);
+      const bool qc_from_blow_count =
+          !(s.sub.sublayer_qc(i) >= 1.0E-5_sp) && s.cpt.cpt_point_count < 1;
+      if (qc_from_blow_count && !(n > 0.0_sp)) {
+        reject(s, i,
+               "a cone resistance (soil column 12, the CPT data file, or a blow count above 0)",
+               "no cone resistance and a blow count of " + show(n), "sand");
+      }
+      continue;
+    }
     const double su = s.sub.sublayer_su(i);
     const double su_remolded = s.sub.sublayer_su_remolded(i);
     const double ysr = s.sub.sublayer_blow_count(i);

@@ -87,8 +87,13 @@ bool open_output_file(output_stream& out, const std::string& path) {
   const std::size_t end = path.find_last_not_of(' ');
   const std::string name = end == std::string::npos ? std::string() : path.substr(0, end + 1);
   // Binary mode, so that the CR LF of every record reach the file unchanged.
+  errno = 0;
   std::FILE* file = std::fopen(name.c_str(), "wb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    // Kept for the message; the stream stays closed.
+    out.failure_errno = errno;
+    return false;
+  }
   // The stream buffers its records itself and hands them over in blocks.
   std::setvbuf(file, nullptr, _IONBF, 0);
   out.file = file;
@@ -102,7 +107,9 @@ void open_run_output(output_stream& out, const std::string& path, std::string_vi
     throw input_error("no path is given for the " + what);
   }
   if (!open_output_file(out, path)) {
-    throw input_error("the " + what + " " + path + " cannot be opened for writing");
+    const std::string reason = out.failure_errno != 0 ? std::strerror(out.failure_errno)
+                                                      : "the system gave no reason";
+    throw input_error("the " + what + " " + path + " cannot be opened for writing: " + reason);
   }
 }
 

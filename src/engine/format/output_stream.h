@@ -67,7 +67,7 @@ std::string failure_reason(const output_stream& out);
 
 // Opens `path` (trailing blanks removed) for writing from its start, in
 // binary mode (an existing file is truncated). Returns false when the file
-// cannot be opened.
+// cannot be opened, the system's reason kept in `failure_errno`.
 bool open_output_file(output_stream& out, const std::string& path);
 
 // Opens one of the run's output files, `role` naming it in messages ("report

@@ -38,7 +38,8 @@ std::string_view without_trailing_blanks(std::string_view text) {
 }
 
 // One console answer of the fallback, without its line end and trailing
-// blanks, cut to a path's width.
+// blanks. An answer longer than a path may be is refused: cut to 255
+// characters it would name some other file.
 std::string read_console_line(std::FILE* console_input, std::string_view what) {
   const std::string prompt =
       "the console answer to the prompt for the " + std::string(what) + " name";
@@ -61,7 +62,10 @@ std::string read_console_line(std::FILE* console_input, std::string_view what) {
   const std::string problem = control_character_problem(line);
   if (!problem.empty()) throw input_error(prompt + ": " + problem);
   line = std::string(without_trailing_blanks(line));
-  if (line.size() > static_cast<std::size_t>(path_width)) line.resize(path_width);
+  if (line.size() > static_cast<std::size_t>(path_width))
+    throw input_error(prompt + " is " + std::to_string(line.size()) +
+                      " characters long; a path may have at most " +
+                      std::to_string(path_width));
   return line;
 }
 
