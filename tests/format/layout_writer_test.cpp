@@ -174,6 +174,12 @@ TEST(LayoutWriter, WriteRecordWritesWhatWriteLayoutWrites) {
     expected += format_layout(three_reals, {a, b, c});
     write_record<text_and_wide_fields>(out, d, mark, e);
     expected += format_layout(text_and_wide_fields, {d, mark, e});
+    // Fields formatted ahead, of both kinds, copied where their descriptors stand.
+    write_record<row_with_mark>(out, format_field<row_with_mark, 0>(a), b, c, mark,
+                                format_field<row_with_mark, 4>(d), e);
+    expected += format_layout(row_with_mark, {a, b, c, mark, d, e});
+    write_record<three_reals>(out, a, format_field<three_reals, 1>(b), c);
+    expected += format_layout(three_reals, {a, b, c});
   }
   EXPECT_EQ(captured, expected);
 
@@ -182,6 +188,8 @@ TEST(LayoutWriter, WriteRecordWritesWhatWriteLayoutWrites) {
   EXPECT_THROW(write_record<three_reals>(out, 1.0, std::numeric_limits<double>::infinity(), 2.0),
                non_finite_result);
   EXPECT_THROW(write_record<three_reals>(out, 1.0, 2.0, std::numeric_limits<double>::quiet_NaN()),
+               non_finite_result);
+  EXPECT_THROW((format_field<three_reals, 0>(std::numeric_limits<double>::quiet_NaN())),
                non_finite_result);
   EXPECT_EQ(captured, "");
 }

@@ -84,6 +84,29 @@ void write_record(output_stream& out, const Values&... values);
 template <const record_layout& layout, class... Values>
 void write_record_to_both(output_stream& first, output_stream& second, const Values&... values);
 
+// A real field formatted ahead by one descriptor (Fw.d or Ew.d: kind, width,
+// digits), for a value that several records print with that descriptor: the
+// plot row repeats four fields of the capacity table's row, and a
+// load-transfer segment's distance is the same in every load step.
+// write_record takes it in place of the value where a descriptor of the same
+// kind, width and digits stands, and copies its characters (another
+// descriptor does not compile).
+template <layout_step_kind kind, int width, int digits>
+struct formatted_field {
+  char text[width];
+};
+
+// The formatted field of data descriptor `field` (0 the first) of `layout`.
+template <const record_layout& layout, std::size_t field>
+struct formatted_field_type;
+template <const record_layout& layout, std::size_t field>
+using formatted_field_of = typename formatted_field_type<layout, field>::type;
+
+// `value` formatted by data descriptor `field` of `layout`, an Fw.d or
+// Ew.d; throws non_finite_result for a real that is not finite.
+template <const record_layout& layout, std::size_t field>
+formatted_field_of<layout, field> format_field(double value);
+
 // Free-form (list) output of one record: each integer right-justified in 12
 // columns; no values give an empty record.
 void write_list(output_stream& out, std::initializer_list<int> values = {});
@@ -132,6 +155,19 @@ constexpr std::size_t record_bytes(const record_layout& layout) {
   return n;
 }
 
+// The data descriptor number `field` (0 the first) of the layout.
+constexpr layout_step data_step(const record_layout& layout, std::size_t field) {
+  for (const layout_step& step : layout.steps()) {
+    if (is_data(step.kind) && field-- == 0) return step;
+  }
+  return layout_step{};
+}
+
+template <class T>
+struct is_formatted_field : std::false_type {};
+template <layout_step_kind kind, int width, int digits>
+struct is_formatted_field<formatted_field<kind, width, digits>> : std::true_type {};
+
 // Step i of the layout at p, with the values of the record; the position
 // after it.
 template <const record_layout& layout, std::size_t i, class Values>
@@ -148,6 +184,11 @@ template <const record_layout& layout, std::size_t i, class Values>
     if constexpr (step.kind == layout_step_kind::text_value) {
       static_assert(std::is_same_v<value_type, std::string_view>, "Aw takes a std::string_view");
       return fields::put_text_value(p, value, step.width);
+    } else if constexpr (is_formatted_field<value_type>::value) {
+      static_assert(std::is_same_v<value_type, formatted_field<step.kind, step.width, step.digits>>,
+                    "a formatted field goes where the descriptor it was formatted by stands");
+      std::memcpy(p, value.text, step.width);
+      return p + step.width;
     } else {
       static_assert(std::is_same_v<value_type, double>, "Fw.d and Ew.d take a double");
       if constexpr (step.kind == layout_step_kind::fixed) {
@@ -193,6 +234,29 @@ void write_one_record(output_stream& out, output_stream* copy, const Values&... 
 }
 
 }  // namespace record_steps
+
+template <const record_layout& layout, std::size_t field>
+struct formatted_field_type {
+  static constexpr layout_step step = record_steps::data_step(layout, field);
+  static_assert(step.kind == layout_step_kind::fixed || step.kind == layout_step_kind::exponent,
+                "a field formatted ahead is an Fw.d or Ew.d");
+  using type = formatted_field<step.kind, step.width, step.digits>;
+};
+
+template <const record_layout& layout, std::size_t field>
+formatted_field_of<layout, field> format_field(double value) {
+  constexpr layout_step step = record_steps::data_step(layout, field);
+  if (!std::isfinite(value)) fields::not_finite(value);
+  char text[step.width + fields::field_slack];
+  if constexpr (step.kind == layout_step_kind::fixed) {
+    fields::put_fixed(text, value, step.width, step.digits);
+  } else {
+    fields::put_exponent(text, value, step.width, step.digits);
+  }
+  formatted_field_of<layout, field> formatted;
+  std::memcpy(formatted.text, text, step.width);
+  return formatted;
+}
 
 template <const record_layout& layout, class... Values>
 void write_record(output_stream& out, const Values&... values) {

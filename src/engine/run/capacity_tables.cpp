@@ -161,18 +161,21 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
 // unit side friction.
 void write_table_row(engine_state& s, flag method, const table_variant& v, const table_columns& c,
                      int k) {
-  const double pile_length = s.nodes.node_depth(k);
-  s.files.place.depth = pile_length;
-  const double side = (*c.side)(k);
-  const double tip = (*c.tip)(k);
-  const double ultimate = (*c.ultimate)(k);
+  const double length = s.nodes.node_depth(k);
+  s.files.place.depth = length;
+  // The plot row prints L_k, side, tip and ultimate with the descriptors of
+  // the report row: each is formatted once and copied into both records.
+  const auto pile_length = format_field<plot_row_layout, 0>(length);
+  const auto side = format_field<plot_row_layout, 1>((*c.side)(k));
+  const auto tip = format_field<plot_row_layout, 2>((*c.tip)(k));
+  const auto ultimate = format_field<plot_row_layout, 3>((*c.ultimate)(k));
   output_stream& report = s.files.report;
   if (v.plug) {
     const bool plug_governs = s.methods.plug_state(k, code_of(method)) == 2;
     const std::string_view mark(plug_governs ? "*" : " ");
     const double plug_length = (*c.plug_length)(k);
     if (v.battered) {
-      const double depth = pile_length * std::cos(s.pile.batter_angle);
+      const double depth = length * std::cos(s.pile.batter_angle);
       write_record<plug_battered_row_layout>(report, pile_length, depth, side, tip, mark, ultimate,
                                              plug_length);
     } else {
@@ -180,7 +183,7 @@ void write_table_row(engine_state& s, flag method, const table_variant& v, const
                                              plug_length);
     }
   } else if (v.battered) {
-    const double depth = pile_length * std::cos(s.pile.batter_angle);
+    const double depth = length * std::cos(s.pile.batter_angle);
     write_record<battered_row_layout>(report, pile_length, depth, side, tip, ultimate);
   } else {
     write_record<vertical_row_layout>(report, pile_length, side, tip, ultimate);

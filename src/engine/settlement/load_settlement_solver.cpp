@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/format/layout_writer.h"
 #include "engine/model/pile_counts.h"
@@ -266,11 +267,31 @@ void locate_segment_curves(engine_state& s, const segment_geometry& g) {
   }
 }
 
+// What every load step takes for segment i: the stiffness AE at its
+// mid-point and the mid-point's distance as the plot file prints it (x / 12
+// ft in English), looked up and formatted once for all load steps.
+struct segment_constants {
+  double ae;  // lb / kN
+  formatted_field_of<segment_layout, 0> distance;
+};
+
+std::vector<segment_constants> prepare_segments(const engine_state& s, const segment_geometry& g) {
+  const bool english = english_units(s);
+  std::vector<segment_constants> segments(static_cast<std::size_t>(g.segment_count) + 1);
+  for (int i = 1; i <= g.segment_count; ++i) {
+    const double x = segment_midpoint_distance(g, i);
+    const double x_out = english ? x / 12.0_sp : x;
+    segments[i] = {section_ae_at(s, x), format_field<segment_layout, 0>(x_out)};
+  }
+  return segments;
+}
+
 // One load step from the tip (P = Q0, W = w0) up to the head, segment by
 // segment (settle_segment), each written to the plot file at its mid-point
 // (x / 12 ft, Pm / 1000 kips in English); after each
 //   W := W + dl * Pm / AE,  P := P + F.
-void run_load_step(engine_state& s, const segment_geometry& g, int j) {
+void run_load_step(engine_state& s, const segment_geometry& g,
+                   const std::vector<segment_constants>& segments, int j) {
   settlement_results& r = s.settlement_own.results;
   const bool english = english_units(s);
   const double dl = g.segment_length;
@@ -283,12 +304,10 @@ void run_load_step(engine_state& s, const segment_geometry& g, int j) {
   s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
     s.files.place.segment = i;
-    const double x = segment_midpoint_distance(g, i);
-    const double ae = section_ae_at(s, x);
+    const double ae = segments[i].ae;
     const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0);
-    const double x_out = english ? x / 12.0_sp : x;
     const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
-    write_record<segment_layout>(s.files.plot, x_out, load_out, seg.mid_movement);
+    write_record<segment_layout>(s.files.plot, segments[i].distance, load_out, seg.mid_movement);
     movement = movement + dl * seg.mid_load / ae;
     load = load + seg.transferred;
   }
@@ -348,7 +367,8 @@ void solve_load_settlement(engine_state& s, int print_switch) {
   print_qw_curve(s);
   set_assumed_tip_movements(s);
   locate_segment_curves(s, g);
-  for (int j = 1; j <= r.tip_movement_count; ++j) run_load_step(s, g, j);
+  const std::vector<segment_constants> segments = prepare_segments(s, g);
+  for (int j = 1; j <= r.tip_movement_count; ++j) run_load_step(s, g, segments, j);
 }
 
 }  // namespace korvu
