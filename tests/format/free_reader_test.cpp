@@ -320,6 +320,33 @@ TEST_F(FreeReaderFile, ReadsAFileOpenedByAPathWithTrailingBlanks) {
   EXPECT_EQ(in.name(), path);
 }
 
+// A file is read in blocks of 64 KiB: records, values and a CR LF split
+// between two blocks read as in one piece.
+TEST_F(FreeReaderFile, RecordsAcrossTheBlocksOfAFileReadWhole) {
+  std::string text = "1" + std::string(65534, ' ');  // its CR ends the first block
+  text += "\r\n2.5 3\r\n";
+  text += std::string(70000, ' ') + "4 5.25E1\r";  // a record over the second block's end
+  text += "6\n";
+  text += std::string(3 * 65536 - text.size() - 2, ' ') + "7,";  // a value ending the third block
+  text += "8";
+  const std::string path = write_file("data.inp", text);
+  input_file in;
+  in.open(path, "input data file");
+  int a = 0, c = 0, d = 0, f = 0, g = 0, h = 0;
+  double b = 0, e = 0;
+  in.read_list({&a});
+  in.read_list({&b, &c});
+  in.read_list({&d, &e});
+  in.read_list({&f});
+  in.read_list({&g, &h});
+  EXPECT_EQ(std::vector<double>({1, 2.5, 3, 4, 52.5, 6, 7, 8}),
+            std::vector<double>({double(a), b, double(c), double(d), e, double(f), double(g),
+                                 double(h)}));
+  EXPECT_EQ(in.line(), 5);
+  EXPECT_EQ(input_error_of([&] { in.read_list({&a}); }),
+            "input data file " + path + " ends after line 5 where a value is expected");
+}
+
 // A device without line ends gives one over-long record: the read ends at
 // the limit instead of taking memory without bound.
 TEST_F(FreeReaderFile, ADeviceWithoutLineEndsEndsAtTheRecordLimit) {

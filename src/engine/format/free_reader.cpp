@@ -82,36 +82,30 @@ parse_result parse_integer(std::string_view token, int& value) {
   return result.ec == std::errc() ? parse_result::ok : parse_result::malformed;
 }
 
-// A real token rewritten for std::from_chars (sign, digits, point, 'e',
-// exponent), with what tells an underflow from an overflow.
-struct real_text {
-  std::string text;
+// What the checks of a real token found, to tell an underflow from an
+// overflow and to hand the token to std::from_chars.
+struct real_form {
   long exponent;               // as written, held near 100000 at most
   int integer_digits;          // significant digits before the point
   int leading_fraction_zeros;  // zeros after the point before the first significant digit
+  std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
 };
 
 // An optional sign and digits with an optional point; false without a digit.
-bool take_mantissa(std::string_view token, std::size_t& p, real_text& r) {
-  if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
-    if (token[p] == '-') r.text.push_back('-');
-    ++p;
-  }
+bool take_mantissa(std::string_view token, std::size_t& p, real_form& r) {
+  if (p < token.size() && (token[p] == '+' || token[p] == '-')) ++p;
   bool any_digit = false;
   bool significant = false;
   for (; p < token.size() && is_digit(token[p]); ++p) {
     any_digit = true;
     significant = significant || token[p] != '0';
     if (significant) ++r.integer_digits;
-    r.text.push_back(token[p]);
   }
   if (p < token.size() && token[p] == '.') {
-    r.text.push_back('.');
     for (++p; p < token.size() && is_digit(token[p]); ++p) {
       any_digit = true;
       if (!significant && token[p] == '0') ++r.leading_fraction_zeros;
       significant = significant || token[p] != '0';
-      r.text.push_back(token[p]);
     }
   }
   return any_digit;
@@ -119,22 +113,20 @@ bool take_mantissa(std::string_view token, std::size_t& p, real_text& r) {
 
 // The exponent from token[p] to the end of the token: E, e, D or d, an
 // optional sign and at least one digit; false when it is malformed.
-bool take_exponent(std::string_view token, std::size_t& p, real_text& r) {
+bool take_exponent(std::string_view token, std::size_t& p, real_form& r) {
   const char letter = token[p];
   if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return false;
-  r.text.push_back('e');
+  r.exponent_letter = p;
   ++p;
   bool negative = false;
   if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
     negative = token[p] == '-';
-    r.text.push_back(token[p]);
     ++p;
   }
   if (p == token.size()) return false;
   for (; p < token.size(); ++p) {
     if (!is_digit(token[p])) return false;
     if (r.exponent < 100000) r.exponent = r.exponent * 10 + (token[p] - '0');
-    r.text.push_back(token[p]);
   }
   if (negative) r.exponent = -r.exponent;
   return true;
@@ -145,11 +137,23 @@ bool take_exponent(std::string_view token, std::size_t& p, real_text& r) {
 // digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms. A value too
 // small for a double reads as zero; too large is out of range.
 parse_result parse_real(std::string_view token, double& value) {
-  real_text r{};
+  real_form r{};
   std::size_t p = 0;
   if (!take_mantissa(token, p, r)) return parse_result::malformed;
   if (p < token.size() && !take_exponent(token, p, r)) return parse_result::malformed;
-  const std::string& text = r.text;
+  // std::from_chars reads the checked token where it stands, except for what
+  // it does not take: a plus sign before the number and the exponent
+  // letters D and d (a copy without the sign, with e for the letter).
+  std::string_view text = token;
+  std::string rewritten;
+  const bool plus = token[0] == '+';
+  const char letter = r.exponent_letter > 0 ? token[r.exponent_letter] : 'e';
+  const bool letter_d = letter == 'D' || letter == 'd';
+  if (plus || letter_d) {
+    rewritten = token.substr(plus ? 1 : 0);
+    if (letter_d) rewritten[r.exponent_letter - (plus ? 1 : 0)] = 'e';
+    text = rewritten;
+  }
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // The power of ten of the first significant digit.
@@ -216,7 +220,8 @@ void input_file::open(std::string_view path, std::string_view role) {
 void input_file::open_text(std::string text, std::string_view name, std::string_view role) {
   close();
   text_ = std::move(text);
-  text_pos_ = 0;
+  bytes_ = text_;
+  pos_ = 0;
   from_text_ = true;
   name_ = std::string(name);
   role_ = std::string(role);
@@ -228,59 +233,55 @@ void input_file::close() {
   file_ = nullptr;
   from_text_ = false;
   text_.clear();
-  text_pos_ = 0;
+  bytes_ = {};
+  pos_ = 0;
 }
 
 bool input_file::is_open() const { return file_ != nullptr || from_text_; }
 
-int input_file::next_byte() {
-  if (from_text_) {
-    if (text_pos_ >= text_.size()) return EOF;
-    return static_cast<unsigned char>(text_[text_pos_++]);
-  }
+bool input_file::refill() {
+  if (from_text_) return false;
   if (file_ == nullptr) throw std::logic_error("reading from an input file that is not open");
-  const int c = std::getc(file_);
-  if (c == EOF && std::ferror(file_)) fail_read();
-  return c;
+  if (!block_) block_ = std::make_unique_for_overwrite<char[]>(read_block_size);
+  const std::size_t n = std::fread(block_.get(), 1, read_block_size, file_);
+  bytes_ = {block_.get(), n};
+  pos_ = 0;
+  if (n == 0 && std::ferror(file_)) fail_read();
+  return n > 0;
 }
 
-void input_file::skip_byte_if(int c) {
-  if (from_text_) {
-    if (text_pos_ < text_.size() && static_cast<unsigned char>(text_[text_pos_]) == c) ++text_pos_;
-    return;
-  }
-  const int next = std::getc(file_);
-  if (next == EOF) {
-    if (std::ferror(file_)) fail_read();
-    return;
-  }
-  if (next != c) std::ungetc(next, file_);
+void input_file::skip_byte_if(char c) {
+  if (pos_ == bytes_.size() && !refill()) return;
+  if (bytes_[pos_] == c) ++pos_;
 }
 
 // The next record without its line end (LF, CR LF or CR alone); false at the
 // end of the file. A last line without a line end is a record too. The
 // byte-order mark of UTF-8 at the start of the file is not part of line 1.
+// The record is taken from the buffer a run of bytes at a time.
 bool input_file::next_record(std::string& record) {
   record.clear();
-  int c = next_byte();
-  if (c == EOF) return false;
+  if (pos_ == bytes_.size() && !refill()) return false;
   const int line = line_ + 1;
-  for (; c != EOF && c != '\n' && c != '\r'; c = next_byte()) {
-    if (record.size() == max_record_length) {
+  for (;;) {
+    const std::size_t start = pos_;
+    while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
+    if (record.size() + (pos_ - start) > max_record_length) {
       line_ = line;
       fail("the line is longer than " + std::to_string(max_record_length) +
            " characters, which no record of the file can be");
     }
-    record.push_back(static_cast<char>(c));
+    record.append(bytes_, start, pos_ - start);
+    if (pos_ < bytes_.size() || !refill()) break;  // at a line end, or at the end of the file
   }
-  if (c == '\r') skip_byte_if('\n');
+  if (pos_ < bytes_.size() && bytes_[pos_++] == '\r') skip_byte_if('\n');
   if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
   line_ = line;
   return true;
 }
 
 void input_file::read_list(std::initializer_list<list_target> targets) {
-  std::string record;
+  std::string& record = list_record_;
   if (!next_record(record)) fail_end("a value");
   if (targets.size() == 0) return;
   record_tokens tokens(record);

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,19 +66,26 @@ class input_file {
 
  private:
   bool next_record(std::string& record);
-  // The next byte of the file, or EOF.
-  int next_byte();
+  // The next block of the file in the buffer; false at its end (and always
+  // for a text, which is in the buffer whole).
+  bool refill();
   // Takes the next byte when it is `c`.
-  void skip_byte_if(int c);
+  void skip_byte_if(char c);
   // The end of the file where `expected` (e.g. "a value") should follow.
   [[noreturn]] void fail_end(std::string_view expected) const;
   // A read error of the file system.
   [[noreturn]] void fail_read() const;
 
+  // The file is read in blocks of this size, not a byte at a time.
+  static constexpr std::size_t read_block_size = 65536;
+
   std::FILE* file_ = nullptr;
-  std::string text_;
-  std::size_t text_pos_ = 0;
+  std::unique_ptr<char[]> block_;  // the file's block read last
+  std::string text_;               // the text of open_text
+  std::string_view bytes_;         // the block read last, or the whole text
+  std::size_t pos_ = 0;            // the next unread byte of bytes_
   bool from_text_ = false;
+  std::string list_record_;  // the record of read_list, kept for its storage
   std::string name_;
   std::string role_;
   int line_ = 0;
