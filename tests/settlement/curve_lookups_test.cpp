@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/settlement/load_settlement_solver.h"
 #include "settlement_fixture.h"
 
@@ -74,8 +77,45 @@ TEST(TzCurveScanStop, StopsAtTheFirstCurveAtOrBelowTheDepth) {
     SCOPED_TRACE(::testing::PrintToString(row.y) + " from " + ::testing::PrintToString(row.first));
     const int k = tz_curve_scan_stop(s.settlement_own.curves, row.y, row.first);
     EXPECT_EQ(k, row.k);
-    EXPECT_EQ(tz_load_transfer_from(s.settlement_own.curves, k, row.y, 1.0),
+    tz_point_scans scans;
+    EXPECT_EQ(tz_load_transfer_from(s.settlement_own.curves, k, row.y, 1.0, scans),
               tz_load_transfer_at(s, row.y, 1.0));
+  }
+}
+
+// A segment's look-ups carry the scans of its curves: through movements
+// that rise, fall back, hit points, leave the curve and are not a number,
+// on curves whose movements rise, fall (a negative movement factor) or
+// hold a point that is not a number, each t is that of scans from the first
+// points.
+TEST(TzLoadTransferFrom, CarriedScansGiveTheLoadsOfScansFromTheFirstPoints) {
+  settlement_case c;
+  engine_state& s = c.s();
+  set_three_curves(s);
+  tz_curve_set& curves = s.settlement_own.curves;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int p = 1; p <= 10; ++p) {  // falling, each point with a load of its own
+    curves.tz_movement(p, 1) = -0.5 * (p - 1);
+    curves.tz_load_transfer(p, 1) = p;
+  }
+  curves.tz_movement(4, 3) = nan;
+  const double movements[] = {0.0, 0.25, 0.5, 1.0, 2.5, 2.4, 3.0, 1.5, 20.0,
+                              -1.0, 0.5, nan,  9.0, 0.0, -3.0, 4.0, 4.0,  0.75};
+  for (const double y : {18.0, 30.0, 36.0}) {
+    SCOPED_TRACE(y);
+    const int k = tz_curve_scan_stop(curves, y, 1);
+    tz_point_scans carried;
+    for (const double w : movements) {
+      SCOPED_TRACE(w);
+      tz_point_scans fresh;
+      const double expected = tz_load_transfer_from(curves, k, y, w, fresh);
+      const double t = tz_load_transfer_from(curves, k, y, w, carried);
+      if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(t));
+      } else {
+        EXPECT_EQ(t, expected);
+      }
+    }
   }
 }
 

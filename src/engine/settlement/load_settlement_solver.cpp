@@ -229,7 +229,7 @@ struct segment_state {
 // repeated with w = wm until |wm - w| <= 1.0E-4; the run stops when that
 // takes more than max_settlement_repetitions (w0 the step's tip movement).
 segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, double ae,
-                             double load, double movement, double w0) {
+                             double load, double movement, double w0, tz_point_scans& scans) {
   const double dl = g.segment_length;
   const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
   const double y = segment_midpoint_depth(g, i);
@@ -239,7 +239,7 @@ segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, 
   double w = movement;
   segment_state r{0.0_sp, 0.0_sp, 0.0_sp};
   for (int repetition = 0;; ++repetition) {
-    double t = tz_load_transfer_from(curves, curve, y, w);
+    double t = tz_load_transfer_from(curves, curve, y, w, scans);
     if (x < zero_friction) t = 0.0_sp;
     r.transferred = 3.1416_sp * s.pile.outer_diameter * dl * t;
     r.mid_load = load + r.transferred / 2.0_sp;
@@ -269,19 +269,21 @@ void locate_segment_curves(engine_state& s, const segment_geometry& g) {
 
 // What every load step takes for segment i: the stiffness AE at its
 // mid-point and the mid-point's distance as the plot file prints it (x / 12
-// ft in English), looked up and formatted once for all load steps.
-struct segment_constants {
+// ft in English), looked up and formatted once for all load steps; and the
+// scans of its t-z curves, carried from each look-up to the next.
+struct segment_record {
   double ae;  // lb / kN
   formatted_field_of<segment_layout, 0> distance;
+  tz_point_scans scans;
 };
 
-std::vector<segment_constants> prepare_segments(const engine_state& s, const segment_geometry& g) {
+std::vector<segment_record> prepare_segments(const engine_state& s, const segment_geometry& g) {
   const bool english = english_units(s);
-  std::vector<segment_constants> segments(static_cast<std::size_t>(g.segment_count) + 1);
+  std::vector<segment_record> segments(static_cast<std::size_t>(g.segment_count) + 1);
   for (int i = 1; i <= g.segment_count; ++i) {
     const double x = segment_midpoint_distance(g, i);
     const double x_out = english ? x / 12.0_sp : x;
-    segments[i] = {section_ae_at(s, x), format_field<segment_layout, 0>(x_out)};
+    segments[i] = {section_ae_at(s, x), format_field<segment_layout, 0>(x_out), {}};
   }
   return segments;
 }
@@ -291,7 +293,7 @@ std::vector<segment_constants> prepare_segments(const engine_state& s, const seg
 // (x / 12 ft, Pm / 1000 kips in English); after each
 //   W := W + dl * Pm / AE,  P := P + F.
 void run_load_step(engine_state& s, const segment_geometry& g,
-                   const std::vector<segment_constants>& segments, int j) {
+                   std::vector<segment_record>& segments, int j) {
   settlement_results& r = s.settlement_own.results;
   const bool english = english_units(s);
   const double dl = g.segment_length;
@@ -304,10 +306,11 @@ void run_load_step(engine_state& s, const segment_geometry& g,
   s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
     s.files.place.segment = i;
-    const double ae = segments[i].ae;
-    const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0);
+    segment_record& segment = segments[i];
+    const double ae = segment.ae;
+    const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0, segment.scans);
     const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
-    write_record<segment_layout>(s.files.plot, segments[i].distance, load_out, seg.mid_movement);
+    write_record<segment_layout>(s.files.plot, segment.distance, load_out, seg.mid_movement);
     movement = movement + dl * seg.mid_load / ae;
     load = load + seg.transferred;
   }
@@ -367,7 +370,7 @@ void solve_load_settlement(engine_state& s, int print_switch) {
   print_qw_curve(s);
   set_assumed_tip_movements(s);
   locate_segment_curves(s, g);
-  const std::vector<segment_constants> segments = prepare_segments(s, g);
+  std::vector<segment_record> segments = prepare_segments(s, g);
   for (int j = 1; j <= r.tip_movement_count; ++j) run_load_step(s, g, segments, j);
 }
 

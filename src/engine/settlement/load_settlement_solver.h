@@ -2,6 +2,8 @@
 // The load-settlement solver and the look-ups it iterates with, in the
 // analysis units of the settlement analysis (English inches, psi, pounds;
 // SI metres, kPa, kN).
+#include <limits>
+
 #include "engine/model/state.h"
 
 namespace korvu {
@@ -45,8 +47,26 @@ double tz_load_transfer_at(const engine_state& s, double y, double w);
 // a caller that asks for y in rising order may start each scan where the
 // previous one stopped.
 int tz_curve_scan_stop(const tz_curve_set& c, double y, int first);
-// t at the depth y and the movement w from the curve k where the scan stopped.
-double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w);
+// Where the scan of one curve's points for a movement w may start: every
+// point before `point` has a movement below `below` or none at all (not a
+// number), so for w > below a scan from the first point would pass over
+// them. A look-up leaves the place where its scan stopped.
+struct tz_point_scan {
+  int point = 1;
+  double below = -std::numeric_limits<double>::infinity();
+};
+// The scans of the two curves a look-up reads: the curve where the scan by
+// depth stopped and the one above it.
+struct tz_point_scans {
+  tz_point_scan above;
+  tz_point_scan at;
+};
+// t at the depth y and the movement w from the curve k where the scan
+// stopped. The look-ups of one segment carry `scans` from one to the next:
+// its movements seldom fall, so the scans of its curves start where the last
+// ones stopped, with the answers of scans from the first point.
+double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w,
+                             tz_point_scans& scans);
 // Q of the tip q-w curve at the tip movement w0, lb / kN.
 double qw_load_at(const engine_state& s, double w0);
 // AE of the pile sections at the distance x from the head along the pile, lb / kN.
