@@ -340,8 +340,8 @@ TEST_F(FreeReaderFile, RecordsAcrossTheBlocksOfAFileReadWhole) {
   in.read_list({&f});
   in.read_list({&g, &h});
   EXPECT_EQ(std::vector<double>({1, 2.5, 3, 4, 52.5, 6, 7, 8}),
-            std::vector<double>({double(a), b, double(c), double(d), e, double(f), double(g),
-                                 double(h)}));
+            std::vector<double>(
+                {double(a), b, double(c), double(d), e, double(f), double(g), double(h)}));
   EXPECT_EQ(in.line(), 5);
   EXPECT_EQ(input_error_of([&] { in.read_list({&a}); }),
             "input data file " + path + " ends after line 5 where a value is expected");

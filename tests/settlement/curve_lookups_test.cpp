@@ -99,8 +99,8 @@ TEST(TzLoadTransferFrom, CarriedScansGiveTheLoadsOfScansFromTheFirstPoints) {
     curves.tz_load_transfer(p, 1) = p;
   }
   curves.tz_movement(4, 3) = nan;
-  const double movements[] = {0.0, 0.25, 0.5, 1.0, 2.5, 2.4, 3.0, 1.5, 20.0,
-                              -1.0, 0.5, nan,  9.0, 0.0, -3.0, 4.0, 4.0,  0.75};
+  const double movements[] = {0.0,  0.25, 0.5, 1.0, 2.5, 2.4,  3.0, 1.5, 20.0,
+                              -1.0, 0.5,  nan, 9.0, 0.0, -3.0, 4.0, 4.0, 0.75};
   for (const double y : {18.0, 30.0, 36.0}) {
     SCOPED_TRACE(y);
     const int k = tz_curve_scan_stop(curves, y, 1);

@@ -85,9 +85,9 @@ parse_result parse_integer(std::string_view token, int& value) {
 // What the checks of a real token found, to tell an underflow from an
 // overflow and to hand the token to std::from_chars.
 struct real_form {
-  long exponent;               // as written, held near 100000 at most
-  int integer_digits;          // significant digits before the point
-  int leading_fraction_zeros;  // zeros after the point before the first significant digit
+  long exponent;                // as written, held near 100000 at most
+  int integer_digits;           // significant digits before the point
+  int leading_fraction_zeros;   // zeros after the point before the first significant digit
   std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
 };
 
