@@ -230,6 +230,21 @@ TEST(PrintCapacityTable, RowsAtEveryIntervalAndTheLastNode) {
   }
 }
 
+// The length column is kept from table to table for each node: a later
+// table whose nodes lie elsewhere (another call, another increment) prints
+// its own lengths.
+TEST(PrintCapacityTable, ALaterTablePrintsItsOwnNodeLengths) {
+  table_fixture f(3);
+  print_capacity_table(*f.s, flag::api);
+  print_capacity_table(*f.s, flag::usace);
+  for (int k = 1; k <= 3; ++k) f.s->nodes.node_depth(k) = 0.5 * (k - 1);
+  print_capacity_table(*f.s, flag::api);
+  EXPECT_THAT(plot_lengths(f.plot), ElementsAre(0, 1, 2, 0, 1, 2, 0, 0.5, 1));
+  const std::vector<std::string> report = lines_of(f.report);
+  ASSERT_EQ(report.size(), 39u);
+  EXPECT_EQ(report[37].substr(0, 18), "              0.50");
+}
+
 TEST(PrintCapacityTable, EachMethodPrintsItsOwnArrays) {
   struct row {
     flag method;

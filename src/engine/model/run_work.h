@@ -7,6 +7,15 @@
 
 namespace korvu {
 
+// A field of a report record as written, kept with the value it was
+// formatted for (none while `known` is false).
+template <int width>
+struct kept_field {
+  bool known;
+  double value;
+  char text[width];
+};
+
 struct run_work {
   // Pile values as the input data file gave them, kept for the input echo
   // and the derived pile values (the records hold converted forms).
@@ -28,6 +37,9 @@ struct run_work {
   // from pass 1 to pass 2; both start anew once per call.
   double limit_depth;        // ft / m: depth below which the stress is held constant
   double spt_working_angle;  // degrees: last friction angle estimated from a blow count
+  // The pile length field (F7.2) of each node in the capacity tables and
+  // their plot rows: every table of a run prints the same node lengths.
+  array1<kept_field<7>, max_nodes> table_length_fields;
 };
 
 }  // namespace korvu

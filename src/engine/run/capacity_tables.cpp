@@ -1,6 +1,9 @@
 #include "engine/run/capacity_tables.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/format/layout_writer.h"
@@ -155,6 +158,25 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
   write_layout(s.files.report, heads_layout(v, method), units);
 }
 
+// F7.2 of the pile length L_k of node k: the field kept for the node when it
+// was formatted for the same length (in an earlier table), else formatted
+// and kept.
+formatted_field_of<plot_row_layout, 0> length_field(engine_state& s, int k, double length) {
+  kept_field<7>& kept = s.run_own.table_length_fields(k);
+  formatted_field_of<plot_row_layout, 0> field;
+  static_assert(sizeof field.text == sizeof kept.text);
+  if (kept.known &&
+      std::bit_cast<std::uint64_t>(kept.value) == std::bit_cast<std::uint64_t>(length)) {
+    std::memcpy(field.text, kept.text, sizeof field.text);
+    return field;
+  }
+  field = format_field<plot_row_layout, 0>(length);
+  kept.known = true;
+  kept.value = length;
+  std::memcpy(kept.text, field.text, sizeof kept.text);
+  return field;
+}
+
 // Node k in the report: L_k = node_depth(k) [ft / m], depth L_k *
 // cos(batter_angle), side, tip, plug marker "*" where plug_state(k, code) = 2,
 // ultimate, plug length; in the plot data file: L_k, side, tip, ultimate,
@@ -165,7 +187,7 @@ void write_table_row(engine_state& s, flag method, const table_variant& v, const
   s.files.place.depth = length;
   // The plot row prints L_k, side, tip and ultimate with the descriptors of
   // the report row: each is formatted once and copied into both records.
-  const auto pile_length = format_field<plot_row_layout, 0>(length);
+  const auto pile_length = length_field(s, k, length);
   const auto side = format_field<plot_row_layout, 1>((*c.side)(k));
   const auto tip = format_field<plot_row_layout, 2>((*c.tip)(k));
   const auto ultimate = format_field<plot_row_layout, 3>((*c.ultimate)(k));
