@@ -164,6 +164,38 @@ TEST(CptClayRule, WorkedValueAndTheBoundOfTheDistance) {
   }
 }
 
+// The logarithm, the powers and the tangent are kept per sublayer with
+// their arguments: calls on one state that change each input in turn give
+// the friction of a fresh state.
+TEST(CptClayRule, KeptValuesFollowTheirArguments) {
+  struct inputs {
+    double pi, su, su_remolded, ysr, h;
+  };
+  const inputs rows[] = {
+      {20.0, 50.0, 25.0, 2.0, 5000.0}, {20.0, 50.0, 25.0, 2.0, 5000.0},
+      {20.0, 60.0, 25.0, 2.0, 5000.0}, {20.0, 60.0, 25.0, 3.0, 5000.0},
+      {20.0, 60.0, 25.0, 3.0, 9000.0}, {35.0, 60.0, 25.0, 3.0, 9000.0},
+      {20.0, 50.0, 25.0, 2.0, 5000.0},
+  };
+  const auto set = [](engine_state& s, const inputs& r) {
+    s.sub.sublayer_soil_type(1) = 2.0;
+    s.sub.sublayer_pi(1) = r.pi;
+    s.sub.sublayer_su(1) = r.su;
+    s.sub.sublayer_su_remolded(1) = r.su_remolded;
+    s.sub.sublayer_blow_count(1) = r.ysr;
+    set_stress(s, 1, 50.0, 100.0);
+  };
+  auto kept = cpt_pile(2, 10.0, 500.0, 0.0);
+  for (const inputs& r : rows) {
+    SCOPED_TRACE(::testing::Message() << r.pi << " " << r.su << " " << r.ysr << " " << r.h);
+    auto fresh = cpt_pile(2, 10.0, 500.0, 0.0);
+    set(*fresh, r);
+    set(*kept, r);
+    EXPECT_EQ(cpt_clay_unit_friction(*kept, 1, r.h).bottom,
+              cpt_clay_unit_friction(*fresh, 1, r.h).bottom);
+  }
+}
+
 // Sublayers with a negative plasticity index each write one line and take
 // delta_f = 34 degrees; an index of 0 or more writes nothing.
 TEST(CptClayRule, MessageWithoutPlasticityIndex) {

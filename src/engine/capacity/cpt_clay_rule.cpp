@@ -28,6 +28,9 @@ constexpr chart_table pi_angle_table{pi_angle_pi, pi_angle_delta};
 
 bool english(const engine_state& s) { return s.run.unit_system == 1; }
 
+double log10_of(double x) { return std::log10(x); }
+double tan_of(double x) { return std::tan(x); }
+
 // A strength or ratio of a message, to four significant digits.
 std::string show(double value) {
   char text[48];
@@ -100,16 +103,20 @@ double sand_cone_resistance(const engine_state& s, int i, double z) {
 // delta_f = chart(PI) degrees; r = max(8, h / R*)
 // Kc = (2 - 0.625 log10(su / su_r)) * YSR^0.42 * r^-0.2
 // tau_e = 0.8 * s'v(e) * tan(delta_f / 57.2958) * Kc, ksf / kPa
+// The logarithm, the powers and the tangent are kept with their arguments
+// per sublayer: every CPT method asks for the same ones.
 friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h) {
+  cpt_clay_kept_values& k = s.capacity_own.cpt_clay_values(i);
   const double pi = s.sub.sublayer_pi(i);
   if (pi < 0.0_sp) write_layout(s.files.report, no_pi_message_layout);
   const double delta_f = clay_interface_angle_from_pi(pi);
   const double r = std::max(8.0_sp, h / equivalent_radius(s));
   const double sensitivity = s.sub.sublayer_su(i) / s.sub.sublayer_su_remolded(i);
   const double ysr = s.sub.sublayer_blow_count(i);
-  const double kc =
-      (2.0_sp - 0.625_sp * std::log10(sensitivity)) * std::pow(ysr, 0.42_sp) * std::pow(r, -0.2_sp);
-  const double tan_delta = std::tan(delta_f / 57.2958_sp);
+  const double kc = (2.0_sp - 0.625_sp * kept(k.log_sensitivity, sensitivity, log10_of)) *
+                    kept(k.ysr_power, ysr, [](double x) { return std::pow(x, 0.42_sp); }) *
+                    kept(k.distance_power, r, [](double x) { return std::pow(x, -0.2_sp); });
+  const double tan_delta = kept(k.angle_tangent, delta_f / 57.2958_sp, tan_of);
   return {0.8_sp * s.pairs.effective_stress_pair(pair_top, i) * tan_delta * kc,
           0.8_sp * s.pairs.effective_stress_pair(pair_bottom, i) * tan_delta * kc};
 }

@@ -16,13 +16,6 @@ bool uses_method_friction_pair(int method) {
   return method == 1 || method == 2 || (method >= 5 && method <= 8);
 }
 
-// f(argument), or the value kept for the same argument before.
-template <class Function>
-double kept(kept_value& k, double argument, Function f) {
-  if (!k.known || !(k.argument == argument)) k = {true, argument, f(argument)};
-  return k.value;
-}
-
 // Force on the pile section from the unit end bearing q (ksf / kPa), kips / kN:
 //   q * tip_area                                  when tip_area > 1.0E-4
 //   q * 0.7853975 * (D^2 - Di^2) / 144 | 1 000 000  otherwise (the annulus)

@@ -16,6 +16,22 @@ struct kept_value {
   double value;
 };
 
+// f(argument), or the value kept for the same argument before.
+template <class Function>
+double kept(kept_value& k, double argument, Function f) {
+  if (!k.known || !(k.argument == argument)) k = {true, argument, f(argument)};
+  return k.value;
+}
+
+// The functions of a clay sublayer's CPT unit friction that do not depend
+// on the method, each with its argument: the CPT methods ask for them again.
+struct cpt_clay_kept_values {
+  kept_value log_sensitivity;  // log10(su / su_r)
+  kept_value ysr_power;        // YSR^0.42
+  kept_value distance_power;   // r^-0.2
+  kept_value angle_tangent;    // tan(delta_f / 57.2958)
+};
+
 struct capacity_work {
   // Sublayer bottoms by cumulated thicknesses, for the searches by depth:
   // thickness(1) + ... + thickness(i), added in that order. Built whenever
@@ -34,6 +50,7 @@ struct capacity_work {
   // was computed for: the tip of every method asks for them again.
   array1<kept_value, max_sublayers> plug_friction_tangent;
   array1<kept_value, max_sublayers> plug_adhesion_factor;
+  array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
