@@ -138,11 +138,12 @@ TEST(LayoutWriter, WriteLayoutAndWriteListGoToTheStream) {
                      "  42"}));
 }
 
-// Layouts of the records that write_record writes in the engine, and one
-// with quoted text and wide fields.
+// Layouts of the records that write_record writes in the engine, one with
+// quoted text and wide fields, and one of integer fields.
 constexpr record_layout row_with_mark{"(11X, F7.2, 6X, F8.1, 6X, F8.1, A1, 3X, F9.1, 3X, F9.2)"};
 constexpr record_layout three_reals{"(3X, E10.3, 3X, E10.3, 3X, E10.3)"};
 constexpr record_layout text_and_wide_fields{"('X=', F33.3, 1X, A3, E40.5, ' END')"};
+constexpr record_layout integers_and_a_real{"(8X, I5, I3.2, 1X, I1.0, E16.4)"};
 
 // A record written by write_record is the record write_layout writes for the
 // same layout and values: for ordinary values, for values too wide for their
@@ -180,6 +181,11 @@ TEST(LayoutWriter, WriteRecordWritesWhatWriteLayoutWrites) {
     expected += format_layout(row_with_mark, {a, b, c, mark, d, e});
     write_record<three_reals>(out, a, format_field<three_reals, 1>(b), c);
     expected += format_layout(three_reals, {a, b, c});
+    // Integers of every width, negative, too wide, and 0 without digits.
+    const int n = static_cast<int>(i * 7919 % 200001) - 100000;
+    const int m = static_cast<int>(i % 12) - 2;
+    write_record<integers_and_a_real>(out, n, m, m % 3, e);
+    expected += format_layout(integers_and_a_real, {n, m, m % 3, e});
   }
   EXPECT_EQ(captured, expected);
 

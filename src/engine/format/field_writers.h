@@ -273,6 +273,11 @@ inline constexpr exponent_field_table exponent_fields = [] {
   return p + width;
 }
 
+// Iw.m: at least `min_digits` digits of |value| (none for zero when m is 0),
+// a minus sign for a negative value, right-justified; asterisks when wider
+// (layout_writer.cpp).
+char* put_integer(char* p, long long value, int width, int min_digits);
+
 // The fields outside the usual case (layout_writer.cpp).
 char* put_fixed_in_general(char* p, double value, int width, int decimals);
 char* put_exponent_in_general(char* p, double value, int width, int digits, bool keep_zero,

@@ -33,26 +33,6 @@ char* put_right(char* p, std::string_view body, int width) {
   return p + body.size();
 }
 
-// Iw.m: at least `min_digits` digits of |value| (none for zero when m is 0),
-// a minus sign for a negative value, right-justified; asterisks when wider.
-char* put_integer(char* p, long long value, int width, int min_digits) {
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  char digits[24];
-  char* end = digits;
-  if (magnitude != 0) end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const auto count = static_cast<std::size_t>(end - digits);
-  const auto m = static_cast<std::size_t>(min_digits);
-  const std::size_t zeros = count < m ? m - count : 0;
-  const std::size_t length = (value < 0 ? 1 : 0) + zeros + count;
-  if (length > static_cast<std::size_t>(width)) return put_asterisks(p, width);
-  p = put_blanks(p, static_cast<std::size_t>(width) - length);
-  if (value < 0) *p++ = '-';
-  p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
-  std::memcpy(p, digits, count);
-  return p + count;
-}
-
 // The digits of a fixed field: the largest double has 309 integer digits,
 // and a layout gives at most 255 decimals.
 constexpr std::size_t fixed_buffer_size = 309 + 1 + 255 + 7;
@@ -402,6 +382,27 @@ std::string captured(const auto& write) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Integer fields.
+
+char* fields::put_integer(char* p, long long value, int width, int min_digits) {
+  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                 : static_cast<unsigned long long>(value);
+  char digits[24];
+  char* end = digits;
+  if (magnitude != 0) end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  const auto m = static_cast<std::size_t>(min_digits);
+  const std::size_t zeros = count < m ? m - count : 0;
+  const std::size_t length = (value < 0 ? 1 : 0) + zeros + count;
+  if (length > static_cast<std::size_t>(width)) return put_asterisks(p, width);
+  p = put_blanks(p, static_cast<std::size_t>(width) - length);
+  if (value < 0) *p++ = '-';
+  p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
+  std::memcpy(p, digits, count);
+  return p + count;
+}
 
 // ---------------------------------------------------------------------------
 // The fields outside the usual case.

@@ -73,10 +73,10 @@ std::string format_layout(const record_layout& layout,
 // write_layout writes it with the layout's steps walked by the compiler (the
 // rows of the capacity tables and of the load steps, thousands in a run).
 // The layout is one record of positioning, quoted text and the descriptors
-// Aw, Fw.d and Ew.d (no slash, no group, no A without a width), and the
-// values are as many as its data descriptors, each of its descriptor's kind
-// (std::string_view for Aw, double for Fw.d and Ew.d): a layout or values
-// outside these rules do not compile.
+// Aw, Iw.m, Fw.d and Ew.d (no slash, no group, no A without a width), and
+// the values are as many as its data descriptors, each of its descriptor's
+// kind (std::string_view for Aw, int for Iw.m, double for Fw.d and Ew.d): a
+// layout or values outside these rules do not compile.
 template <const record_layout& layout, class... Values>
 void write_record(output_stream& out, const Values&... values);
 // The same record to two streams (the report and the plot data file),
@@ -135,9 +135,10 @@ constexpr bool one_plain_record(const record_layout& layout) {
   for (const layout_step& step : layout.steps()) {
     const bool text = step.kind == layout_step_kind::text;
     const bool text_value = step.kind == layout_step_kind::text_value && step.width > 0;
-    const bool real =
-        step.kind == layout_step_kind::fixed || step.kind == layout_step_kind::exponent;
-    if (!text && !text_value && !real) return false;
+    const bool number = step.kind == layout_step_kind::integer ||
+                        step.kind == layout_step_kind::fixed ||
+                        step.kind == layout_step_kind::exponent;
+    if (!text && !text_value && !number) return false;
   }
   return true;
 }
@@ -184,6 +185,9 @@ template <const record_layout& layout, std::size_t i, class Values>
     if constexpr (step.kind == layout_step_kind::text_value) {
       static_assert(std::is_same_v<value_type, std::string_view>, "Aw takes a std::string_view");
       return fields::put_text_value(p, value, step.width);
+    } else if constexpr (step.kind == layout_step_kind::integer) {
+      static_assert(std::is_same_v<value_type, int>, "Iw.m takes an int");
+      return fields::put_integer(p, value, step.width, step.digits);
     } else if constexpr (is_formatted_field<value_type>::value) {
       static_assert(std::is_same_v<value_type, formatted_field<step.kind, step.width, step.digits>>,
                     "a formatted field goes where the descriptor it was formatted by stands");
@@ -212,7 +216,7 @@ template <const record_layout& layout, class Values, std::size_t... i>
 template <const record_layout& layout, class... Values>
 void write_one_record(output_stream& out, output_stream* copy, const Values&... values) {
   static_assert(one_plain_record(layout),
-                "write_record writes one record of positioning, texts, Aw, Fw.d and Ew.d");
+                "write_record writes one record of positioning, texts, Aw, Iw.m, Fw.d and Ew.d");
   static_assert(data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
                 "write_record takes one value for each data descriptor");
   // Nothing of the record is written when a real is not finite.

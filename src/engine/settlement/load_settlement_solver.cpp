@@ -104,8 +104,7 @@ void print_report_curves(engine_state& s, const segment_geometry& g) {
                                  : c.tz_curve_depth(n) - g.stickup_vertical;
     s.files.place.number = n;
     s.files.place.depth = depth;
-    write_tz_curve_header(s.files.report, n, depth);
-    write_tz_curve_header(s.files.plot, n, depth);
+    write_tz_curve_header_to_both(s, n, depth);
     write_tz_curve_points(s, n);
   }
 }

@@ -30,7 +30,12 @@ void write_tz_curve_heading(engine_state& s) {
 }
 
 void write_tz_curve_header(output_stream& out, int number, double depth) {
-  write_layout(out, curve_header_layout, {number, tz_curve_points, depth});
+  write_record<curve_header_layout>(out, number, tz_curve_points, depth);
+}
+
+void write_tz_curve_header_to_both(engine_state& s, int number, double depth) {
+  write_record_to_both<curve_header_layout>(s.files.report, s.files.plot, number, tz_curve_points,
+                                            depth);
 }
 
 void write_tz_curve_points(engine_state& s, int k) {

@@ -54,6 +54,8 @@ void generate_qw_curve(engine_state& s, double tip_depth);
 // one stream; the ten points of slot k (t, z) to the report and the plot file.
 void write_tz_curve_heading(engine_state& s);
 void write_tz_curve_header(output_stream& out, int number, double depth);
+// The same record to the report and the plot data file, formatted once.
+void write_tz_curve_header_to_both(engine_state& s, int number, double depth);
 void write_tz_curve_points(engine_state& s, int k);
 
 // English runs (unit_system 1) work in inches and pounds, any other in metres and kN.

@@ -58,12 +58,12 @@ void print_verification_tz_curves(engine_state& s) {
   for (int i = 1; i <= n; ++i) {
     s.files.place.number = i;
     s.files.place.depth = requested[i];
-    write_tz_curve_header(s.files.report, i, requested[i]);
     if (!valid[i]) {
+      write_tz_curve_header(s.files.report, i, requested[i]);
       write_layout(s.files.report, outside_layout);
       continue;
     }
-    write_tz_curve_header(s.files.plot, i, requested[i]);
+    write_tz_curve_header_to_both(s, i, requested[i]);
     write_tz_curve_points(s, i);
   }
 }
