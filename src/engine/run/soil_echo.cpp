@@ -39,8 +39,7 @@ constexpr record_layout soil_header_layouts[7] = {
 constexpr record_layout cpt_header_layout{
     "(/, /, 10X, '                                                     ', /, /, 10X, '        PLASTIC    YIELD      Qc                             ', /, 10X, '         INDEX    STRESS     FROM                            ', /, 10X, ' DEPTH     PI      RATIO     CPT                             ', /, 10X, 2X, A3, 6X, '%', 17X, A3)"};
 
-constexpr record_layout row_plain_layout{
-    "(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)"};
+constexpr record_layout row_plain_layout{"(10X, F7.2, 3X, A4, F10.2, F13.2, F13.2, F10.2, F10.2)"};
 constexpr record_layout row_marked_layout{
     "(10X, F7.2, 3X, A4, F10.2, A2, F11.2, F13.2, F10.2, A2, F10.2, A2)"};
 constexpr record_layout row_estimates_layout{
@@ -200,12 +199,11 @@ void write_strength_table(engine_state& s) {
       user_friction = user_friction / 1000.0_sp;
       user_bearing = user_bearing / 1000.0_sp;
     }
-    write_layout(
-        out, strength_row_layout,
-        {t.soil_props(i, soil_max_friction), std::string_view(no_friction_limit ? "*" : " "),
-         t.soil_props(i, soil_max_bearing), std::string_view(no_bearing_limit ? "*" : " "),
-         t.soil_props(i, soil_su), t.soil_props(i, soil_su_remolded),
-         t.soil_props(i, soil_blow_count), user_friction, user_bearing});
+    write_record<strength_row_layout>(
+        out, t.soil_props(i, soil_max_friction), std::string_view(no_friction_limit ? "*" : " "),
+        t.soil_props(i, soil_max_bearing), std::string_view(no_bearing_limit ? "*" : " "),
+        t.soil_props(i, soil_su), t.soil_props(i, soil_su_remolded),
+        t.soil_props(i, soil_blow_count), user_friction, user_bearing);
   }
   s.files.place.number = 0;
   if (any_no_limit) write_layout(out, no_limit_footnote_layout);
@@ -217,9 +215,8 @@ void write_lrfd_table(engine_state& s) {
   write_layout(out, lrfd_header_layout, {s.labels.unit_length.view()});
   for (int i = 1; i <= t.soil_row_count; ++i) {
     s.files.place.number = i;
-    write_layout(
-        out, lrfd_row_layout,
-        {t.soil_depth(i), t.soil_props(i, soil_lrfd_friction), t.soil_props(i, soil_lrfd_bearing)});
+    write_record<lrfd_row_layout>(out, t.soil_depth(i), t.soil_props(i, soil_lrfd_friction),
+                                  t.soil_props(i, soil_lrfd_bearing));
   }
 }
 
@@ -232,8 +229,8 @@ void write_cpt_table(engine_state& s) {
     s.files.place.number = i;
     double qc = t.soil_props(i, soil_qc);
     if (s.run.unit_system == 1) qc = qc / 1000.0_sp;
-    write_layout(out, cpt_row_layout,
-                 {t.soil_depth(i), t.soil_props(i, soil_pi), t.soil_props(i, soil_blow_count), qc});
+    write_record<cpt_row_layout>(out, t.soil_depth(i), t.soil_props(i, soil_pi),
+                                 t.soil_props(i, soil_blow_count), qc);
   }
 }
 
