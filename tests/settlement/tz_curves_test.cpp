@@ -160,6 +160,36 @@ TEST(TzMultipliers, ScaleLoadAndMovementByTheFactorsAtTheDepth) {
   }
 }
 
+// The factors come from the first row at or below the depth, among rows
+// that deepen and may repeat a depth (a step in the factors).
+TEST(TzMultipliers, TheFirstRowAtOrBelowTheDepthAmongManyRows) {
+  settlement_case c;
+  engine_state& s = c.s();
+  testing::set_multipliers(s, {{0.0, 1.0, 1.0},
+                               {5.0, 2.0, 1.5},
+                               {10.0, 3.0, 2.0},
+                               {10.0, 5.0, 3.0},
+                               {20.0, 6.0, 4.0},
+                               {30.0, 8.0, 5.0},
+                               {30.0, 9.0, 6.0}});
+  struct Case {
+    double depth_ft;
+    double load_factor;
+    double movement_factor;
+  };
+  const Case cases[] = {{-1.0, 1.0, 1.0}, {0.0, 1.0, 1.0},  {2.5, 1.5, 1.25}, {5.0, 2.0, 1.5},
+                        {7.5, 2.5, 1.75}, {10.0, 3.0, 2.0}, {15.0, 5.5, 3.5}, {25.0, 7.0, 4.5},
+                        {30.0, 8.0, 5.0}, {35.0, 9.0, 6.0}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.depth_ft);
+    s.settlement_own.curves.tz_max_friction(1) = 4.0;
+    generate_tz_curve_sand(s, 1, 0.1);
+    apply_tz_multipliers(s, 1, row.depth_ft * 12.0);
+    EXPECT_NEAR(s.settlement_own.curves.tz_load_transfer(6, 1), 4.0 * row.load_factor, 1e-9);
+    EXPECT_NEAR(s.settlement_own.curves.tz_movement(6, 1), 0.1 * row.movement_factor, 1e-9);
+  }
+}
+
 TEST(TzMultipliers, OneRowAppliesEverywhereAndUnsetFlagOrNoRowsChangeNothing) {
   settlement_case c;
   engine_state& s = c.s();

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "engine/model/search.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -63,21 +64,21 @@ struct tz_factors {
   double movement;  // -: on z
 };
 
+// The rows deepen (the reader refuses a row above the one before it), so
+// the first row j >= 2 at or below d is found by halving.
 tz_factors multipliers_at_depth(const load_transfer_input& in, double d) {
   const int last = in.tz_mod_count;
   if (d <= in.tz_mod_depth(1)) return {in.tz_mod_load_factor(1), in.tz_mod_movement_factor(1)};
-  for (int j = 2; j <= last; ++j) {
-    const double d2 = in.tz_mod_depth(j);
-    if (d2 < d) continue;
-    if (d2 == d) return {in.tz_mod_load_factor(j), in.tz_mod_movement_factor(j)};
-    const double d1 = in.tz_mod_depth(j - 1);
-    const double fraction = (d - d1) / (d2 - d1);
-    const double load1 = in.tz_mod_load_factor(j - 1);
-    const double movement1 = in.tz_mod_movement_factor(j - 1);
-    return {load1 + fraction * (in.tz_mod_load_factor(j) - load1),
-            movement1 + fraction * (in.tz_mod_movement_factor(j) - movement1)};
-  }
-  return {in.tz_mod_load_factor(last), in.tz_mod_movement_factor(last)};
+  const int j = first_index_reached(2, last, [&](int row) { return !(in.tz_mod_depth(row) < d); });
+  if (j > last) return {in.tz_mod_load_factor(last), in.tz_mod_movement_factor(last)};
+  const double d2 = in.tz_mod_depth(j);
+  if (d2 == d) return {in.tz_mod_load_factor(j), in.tz_mod_movement_factor(j)};
+  const double d1 = in.tz_mod_depth(j - 1);
+  const double fraction = (d - d1) / (d2 - d1);
+  const double load1 = in.tz_mod_load_factor(j - 1);
+  const double movement1 = in.tz_mod_movement_factor(j - 1);
+  return {load1 + fraction * (in.tz_mod_load_factor(j) - load1),
+          movement1 + fraction * (in.tz_mod_movement_factor(j) - movement1)};
 }
 
 // t(p) := t(p) * load factor, z(p) := z(p) * movement factor, the factors
