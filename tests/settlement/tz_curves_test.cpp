@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 
 #include "settlement_fixture.h"
 
@@ -139,18 +140,15 @@ TEST(TzCurveSand, UsaceFormInSiConvertsKpaThroughPsf) {
               0.06 / (0.06 / c_psf + 1.0 / 10000.0) / 20.89, 1e-4);
 }
 
-TEST(TzMultipliers, ScaleLoadAndMovementByTheFactorsAtTheDepth) {
-  settlement_case c;
-  engine_state& s = c.s();
-  testing::set_multipliers(s, {{10.0, 1.0, 2.0}, {20.0, 2.0, 1.0}});
-  struct Case {
-    double depth_ft;
-    double load_factor;
-    double movement_factor;
-  };
-  const Case cases[] = {
-      {0.0, 1.0, 2.0}, {10.0, 1.0, 2.0}, {12.5, 1.25, 1.75}, {20.0, 2.0, 1.0}, {40.0, 2.0, 1.0}};
-  for (const Case& row : cases) {
+// The factors at a depth, seen on the peak point of a sand curve (t 4, z 0.1).
+struct factors_at_depth {
+  double depth_ft;
+  double load_factor;
+  double movement_factor;
+};
+
+void expect_factors(engine_state& s, std::initializer_list<factors_at_depth> cases) {
+  for (const factors_at_depth& row : cases) {
     SCOPED_TRACE(row.depth_ft);
     s.settlement_own.curves.tz_max_friction(1) = 4.0;
     generate_tz_curve_sand(s, 1, 0.1);
@@ -158,6 +156,15 @@ TEST(TzMultipliers, ScaleLoadAndMovementByTheFactorsAtTheDepth) {
     EXPECT_NEAR(s.settlement_own.curves.tz_load_transfer(6, 1), 4.0 * row.load_factor, 1e-9);
     EXPECT_NEAR(s.settlement_own.curves.tz_movement(6, 1), 0.1 * row.movement_factor, 1e-9);
   }
+}
+
+TEST(TzMultipliers, ScaleLoadAndMovementByTheFactorsAtTheDepth) {
+  settlement_case c;
+  engine_state& s = c.s();
+  testing::set_multipliers(s, {{10.0, 1.0, 2.0}, {20.0, 2.0, 1.0}});
+  expect_factors(
+      s,
+      {{0.0, 1.0, 2.0}, {10.0, 1.0, 2.0}, {12.5, 1.25, 1.75}, {20.0, 2.0, 1.0}, {40.0, 2.0, 1.0}});
 }
 
 // The factors come from the first row at or below the depth, among rows
@@ -172,22 +179,16 @@ TEST(TzMultipliers, TheFirstRowAtOrBelowTheDepthAmongManyRows) {
                                {20.0, 6.0, 4.0},
                                {30.0, 8.0, 5.0},
                                {30.0, 9.0, 6.0}});
-  struct Case {
-    double depth_ft;
-    double load_factor;
-    double movement_factor;
-  };
-  const Case cases[] = {{-1.0, 1.0, 1.0}, {0.0, 1.0, 1.0},  {2.5, 1.5, 1.25}, {5.0, 2.0, 1.5},
-                        {7.5, 2.5, 1.75}, {10.0, 3.0, 2.0}, {15.0, 5.5, 3.5}, {25.0, 7.0, 4.5},
-                        {30.0, 8.0, 5.0}, {35.0, 9.0, 6.0}};
-  for (const Case& row : cases) {
-    SCOPED_TRACE(row.depth_ft);
-    s.settlement_own.curves.tz_max_friction(1) = 4.0;
-    generate_tz_curve_sand(s, 1, 0.1);
-    apply_tz_multipliers(s, 1, row.depth_ft * 12.0);
-    EXPECT_NEAR(s.settlement_own.curves.tz_load_transfer(6, 1), 4.0 * row.load_factor, 1e-9);
-    EXPECT_NEAR(s.settlement_own.curves.tz_movement(6, 1), 0.1 * row.movement_factor, 1e-9);
-  }
+  expect_factors(s, {{-1.0, 1.0, 1.0},
+                     {0.0, 1.0, 1.0},
+                     {2.5, 1.5, 1.25},
+                     {5.0, 2.0, 1.5},
+                     {7.5, 2.5, 1.75},
+                     {10.0, 3.0, 2.0},
+                     {15.0, 5.5, 3.5},
+                     {25.0, 7.0, 4.5},
+                     {30.0, 8.0, 5.0},
+                     {35.0, 9.0, 6.0}});
 }
 
 TEST(TzMultipliers, OneRowAppliesEverywhereAndUnsetFlagOrNoRowsChangeNothing) {
