@@ -323,7 +323,8 @@ TEST_F(FreeReaderFile, ReadsAFileOpenedByAPathWithTrailingBlanks) {
 // A file is read in blocks of 64 KiB: records, values and a CR LF split
 // between two blocks read as in one piece.
 TEST_F(FreeReaderFile, RecordsAcrossTheBlocksOfAFileReadWhole) {
-  std::string text = "1" + std::string(65534, ' ');  // its CR ends the first block
+  std::string text = "1";
+  text.append(65534, ' ');  // its CR ends the first block
   text += "\r\n2.5 3\r\n";
   text += std::string(70000, ' ') + "4 5.25E1\r";  // a record over the second block's end
   text += "6\n";
