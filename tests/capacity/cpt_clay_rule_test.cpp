@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "cpt_test_pile.h"
@@ -225,6 +226,20 @@ TEST(CptClayRule, MessageWithoutPlasticityIndex) {
   }
 }
 
+// Four sublayers of 1 ft in pile.dat's soil rows 1 to 4 (0 to 2 ft, then 2 to
+// 6 ft): sublayer 3 (2 to 3 ft) lies in the layer of rows 3 and 4.
+std::unique_ptr<engine_state> checked_grid(int cpt_switch) {
+  auto s = side_test_grid(4, 1.0, 3.0);
+  s->names.input_file_name.assign("pile.dat");
+  s->run.cpt_methods_enabled = cpt_switch;
+  s->soil.soil_row_count = 4;
+  const double depths[] = {0.0, 2.0, 2.0, 6.0};
+  for (int row_index = 1; row_index <= 4; ++row_index) {
+    s->soil.soil_depth(row_index) = depths[row_index - 1];
+  }
+  return s;
+}
+
 // Clay and silt with a strength of 0 or a negative yield stress ratio are
 // rejected while the CPT methods run; sand, and runs without them, pass.
 TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
@@ -253,14 +268,7 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    auto s = side_test_grid(4, 1.0, 3.0);
-    s->names.input_file_name.assign("pile.dat");
-    s->run.cpt_methods_enabled = r.switch_value;
-    s->soil.soil_row_count = 4;
-    const double depths[] = {0.0, 2.0, 2.0, 6.0};
-    for (int row_index = 1; row_index <= 4; ++row_index) {
-      s->soil.soil_depth(row_index) = depths[row_index - 1];
-    }
+    auto s = checked_grid(r.switch_value);
     for (int i = 1; i <= 4; ++i) {
       s->sub.sublayer_soil_type(i) = 2.0;
       s->sub.sublayer_su(i) = 1.0;
@@ -312,14 +320,7 @@ TEST(CheckCptSublayers, RejectsASandWithoutAConeResistance) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.what);
-    auto s = side_test_grid(4, 1.0, 3.0);
-    s->names.input_file_name.assign("pile.dat");
-    s->run.cpt_methods_enabled = 1;
-    s->soil.soil_row_count = 4;
-    const double depths[] = {0.0, 2.0, 2.0, 6.0};
-    for (int row_index = 1; row_index <= 4; ++row_index) {
-      s->soil.soil_depth(row_index) = depths[row_index - 1];
-    }
+    auto s = checked_grid(1);
     for (int i = 1; i <= 4; ++i) {
       s->sub.sublayer_soil_type(i) = 1.0;
       s->sub.sublayer_blow_count(i) = 12.0;
