@@ -240,6 +240,17 @@ std::unique_ptr<engine_state> checked_grid(int cpt_switch) {
   return s;
 }
 
+// The message check_cpt_sublayers refuses the grid with; empty when it
+// accepts it.
+std::string cpt_check_message(const engine_state& s) {
+  try {
+    check_cpt_sublayers(s);
+  } catch (const input_error& e) {
+    return e.what();
+  }
+  return {};
+}
+
 // Clay and silt with a strength of 0 or a negative yield stress ratio are
 // rejected while the CPT methods run; sand, and runs without them, pass.
 TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
@@ -279,22 +290,17 @@ TEST(CheckCptSublayers, RejectsWhatTheClayRuleCannotUse) {
     s->sub.sublayer_su(3) = r.su;
     s->sub.sublayer_su_remolded(3) = r.su_remolded;
     s->sub.sublayer_blow_count(3) = r.ysr;
+    const std::string text = cpt_check_message(*s);
     if (r.message == nullptr) {
-      EXPECT_NO_THROW(check_cpt_sublayers(*s));
+      EXPECT_EQ(text, "");
       continue;
     }
-    try {
-      check_cpt_sublayers(*s);
-      ADD_FAILURE() << "not rejected";
-    } catch (const input_error& e) {
-      const std::string text = e.what();
-      EXPECT_NE(text.find("input data file pile.dat: the CPT methods need "), std::string::npos)
-          << text;
-      EXPECT_NE(text.find(r.message), std::string::npos) << text;
-      EXPECT_NE(text.find(", and the sublayer from 2 to 3 ft (soil rows 3 and 4) gives "),
-                std::string::npos)
-          << text;
-    }
+    EXPECT_NE(text.find("input data file pile.dat: the CPT methods need "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find(r.message), std::string::npos) << text;
+    EXPECT_NE(text.find(", and the sublayer from 2 to 3 ft (soil rows 3 and 4) gives "),
+              std::string::npos)
+        << text;
   }
 }
 
@@ -328,21 +334,16 @@ TEST(CheckCptSublayers, RejectsASandWithoutAConeResistance) {
     s->sub.sublayer_blow_count(3) = r.blow_count;
     s->sub.sublayer_qc(3) = r.own_qc;
     s->cpt.cpt_point_count = r.points;
+    const std::string text = cpt_check_message(*s);
     if (!r.rejected) {
-      EXPECT_NO_THROW(check_cpt_sublayers(*s));
+      EXPECT_EQ(text, "");
       continue;
     }
-    try {
-      check_cpt_sublayers(*s);
-      ADD_FAILURE() << "not rejected";
-    } catch (const input_error& e) {
-      EXPECT_THAT(e.what(),
-                  ::testing::HasSubstr(
-                      "input data file pile.dat: the CPT methods need a cone resistance (soil "
-                      "column 12, the CPT data file, or a blow count above 0) in sand, and the "
-                      "sublayer from 2 to 3 ft (soil rows 3 and 4) gives no cone resistance and a "
-                      "blow count of "));
-    }
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "input data file pile.dat: the CPT methods need a cone resistance (soil "
+                          "column 12, the CPT data file, or a blow count above 0) in sand, and the "
+                          "sublayer from 2 to 3 ft (soil rows 3 and 4) gives no cone resistance "
+                          "and a blow count of "));
   }
 }
 

@@ -247,4 +247,28 @@ void print_capacity_table(engine_state& s, flag method) {
   }
 }
 
+const char* capacity_table_name(flag method) {
+  switch (method) {
+    case flag::user:
+      return "GENERAL METHOD";
+    case flag::fhwa:
+      return "FED. HWY. METHOD";
+    case flag::usace:
+      return "ARMY CORPS METHOD";
+    case flag::lambda:
+      return "LAMBDA 2 METHOD";
+    case flag::api:
+      return "API RP-2A (2010) METHOD";
+    case flag::ngi:
+      return "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD";
+    case flag::icp_mtd:
+      return "IMPERIAL COLLEGE (MTD) METHOD";
+    case flag::fugro:
+      return "FUGRO 2004 (FUGRO) METHOD";
+    case flag::uwa:
+      return "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD";
+  }
+  return "";
+}
+
 }  // namespace korvu

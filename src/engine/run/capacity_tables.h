@@ -13,4 +13,8 @@ void write_plot_header(engine_state& s);
 // the method's arrays as they stand right after its combination step.
 void print_capacity_table(engine_state& s, flag method);
 
+// The method's name as its table's title box shows it, for messages
+// ("LAMBDA 2 METHOD"; "API RP-2A (2010) METHOD", the box leaving METHOD out).
+const char* capacity_table_name(flag method);
+
 }  // namespace korvu

@@ -11,6 +11,7 @@
 #include "engine/model/input_error.h"
 #include "engine/model/sp.h"
 #include "engine/run/analysis_passes.h"
+#include "engine/run/capacity_tables.h"
 #include "engine/run/input_data_file.h"
 #include "engine/run/input_echo.h"
 #include "engine/run/message_fields.h"
@@ -146,30 +147,6 @@ std::string place_number(double x) {
   return text.substr(text.find_first_not_of(' '));
 }
 
-const char* table_name(flag method) {
-  switch (method) {
-    case flag::user:
-      return "GENERAL METHOD";
-    case flag::fhwa:
-      return "FED. HWY. METHOD";
-    case flag::usace:
-      return "ARMY CORPS METHOD";
-    case flag::lambda:
-      return "LAMBDA 2 METHOD";
-    case flag::api:
-      return "API RP-2A (2010) METHOD";
-    case flag::ngi:
-      return "NORWEIGIAN GEOTECHNICAL INSTITUTE (NGI) METHOD";
-    case flag::icp_mtd:
-      return "IMPERIAL COLLEGE (MTD) METHOD";
-    case flag::fugro:
-      return "FUGRO 2004 (FUGRO) METHOD";
-    case flag::uwa:
-      return "UNIV. OF WESTERN AUSTRALIA (UWA) METHOD";
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string place_line(const engine_state& s) {
@@ -191,7 +168,7 @@ std::string place_line(const engine_state& s) {
     case report_section::area_table:
       return "WHILE WRITING THE INPUT ECHO AT ROW " + number + " OF THE CROSS SECTION AREA TABLE";
     case report_section::capacity_table:
-      return "WHILE WRITING THE CAPACITY TABLE OF THE " + std::string(table_name(p.method)) +
+      return "WHILE WRITING THE CAPACITY TABLE OF THE " + std::string(capacity_table_name(p.method)) +
              with_depth(" AT PILE LENGTH ");
     case report_section::tz_curves:
       return "WHILE WRITING THE T-Z CURVES AT CURVE " + number + with_depth(", DEPTH ");
