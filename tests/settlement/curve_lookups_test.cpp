@@ -77,9 +77,8 @@ TEST(TzCurveScanStop, StopsAtTheFirstCurveAtOrBelowTheDepth) {
     SCOPED_TRACE(::testing::PrintToString(row.y) + " from " + ::testing::PrintToString(row.first));
     const int k = tz_curve_scan_stop(s.settlement_own.curves, row.y, row.first);
     EXPECT_EQ(k, row.k);
-    tz_point_scans scans;
-    EXPECT_EQ(tz_load_transfer_from(s.settlement_own.curves, k, row.y, 1.0, scans),
-              tz_load_transfer_at(s, row.y, 1.0));
+    tz_depth_lookup lookup = tz_lookup_at_depth(s.settlement_own.curves, k, row.y);
+    EXPECT_EQ(tz_load_transfer(lookup, 1.0), tz_load_transfer_at(s, row.y, 1.0));
   }
 }
 
@@ -104,12 +103,12 @@ TEST(TzLoadTransferFrom, CarriedScansGiveTheLoadsOfScansFromTheFirstPoints) {
   for (const double y : {18.0, 30.0, 36.0}) {
     SCOPED_TRACE(y);
     const int k = tz_curve_scan_stop(curves, y, 1);
-    tz_point_scans carried;
+    tz_depth_lookup carried = tz_lookup_at_depth(curves, k, y);
     for (const double w : movements) {
       SCOPED_TRACE(w);
-      tz_point_scans fresh;
-      const double expected = tz_load_transfer_from(curves, k, y, w, fresh);
-      const double t = tz_load_transfer_from(curves, k, y, w, carried);
+      tz_depth_lookup fresh = tz_lookup_at_depth(curves, k, y);
+      const double expected = tz_load_transfer(fresh, w);
+      const double t = tz_load_transfer(carried, w);
       if (std::isnan(expected)) {
         EXPECT_TRUE(std::isnan(t));
       } else {

@@ -7,6 +7,7 @@
 // The index types are template parameters so that the two numberings of the
 // methods (flag order, code order) cannot be mixed up: an array indexed by
 // method flag does not accept a method code.
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -58,6 +59,11 @@ struct array2 {
   }
   constexpr const T& operator()(I1 i, I2 j) const {
     return data_[detail::checked(i, N1) + N1 * detail::checked(j, N2)];
+  }
+  // The N1 elements (i = 1 .. N1) of column j, j checked once: for a loop
+  // that reads one column many times (element i at [i - 1]).
+  constexpr std::span<const T, N1> column(I2 j) const {
+    return std::span<const T, N1>(data_ + N1 * detail::checked(j, N2), N1);
   }
 };
 

@@ -9,26 +9,26 @@ namespace korvu {
 
 namespace {
 
-// t of curve k at w: linear between the points around w, t(1) below the
+// t of one curve at w: linear between the points around w, t(1) below the
 // first point, t(10) beyond the last. The scan stops at the first point p
 // with z(p) > w or z(p) = w; it starts where `scan` allows and leaves there
 // the point it stopped at.
-double curve_value_at(const tz_curve_set& c, int k, double w, tz_point_scan& scan) {
+double curve_value_at(const tz_curve_view& curve, double w, tz_point_scan& scan) {
   if (!(w > scan.below)) scan = tz_point_scan{};
   int p = scan.point;
   for (; p <= tz_curve_points; ++p) {
-    const double z2 = c.tz_movement(p, k);
+    const double z2 = curve.z(p);
     if (z2 > w || w == z2) break;
     scan.below = std::max(scan.below, z2);
   }
   scan.point = p;
-  if (p > tz_curve_points) return c.tz_load_transfer(tz_curve_points, k);
-  const double z2 = c.tz_movement(p, k);
-  if (w == z2) return c.tz_load_transfer(p, k);
-  if (p == 1) return c.tz_load_transfer(1, k);
-  const double z1 = c.tz_movement(p - 1, k);
-  const double t1 = c.tz_load_transfer(p - 1, k);
-  return t1 + (w - z1) * (c.tz_load_transfer(p, k) - t1) / (z2 - z1);
+  if (p > tz_curve_points) return curve.t(tz_curve_points);
+  const double z2 = curve.z(p);
+  if (w == z2) return curve.t(p);
+  if (p == 1) return curve.t(1);
+  const double z1 = curve.z(p - 1);
+  const double t1 = curve.t(p - 1);
+  return t1 + (w - z1) * (curve.t(p) - t1) / (z2 - z1);
 }
 
 }  // namespace
@@ -42,28 +42,51 @@ int tz_curve_scan_stop(const tz_curve_set& c, double y, int first) {
   return k;
 }
 
+tz_curve_view view_of_curve(const tz_curve_set& c, int k) {
+  return {c.tz_movement.column(k), c.tz_load_transfer.column(k)};
+}
+
 // At the curve k where the scan stopped: above curve 1 (in the stick-up)
-// t = 0; on a curve, or below the last, the curve's own t; between curves
-// k-1 and k
+// no transfer; on a curve, or below the last, the curve's own t; between
+// curves k-1 and k the differences of
 //   t = t(k-1) + (y - depth(k-1)) * (t(k) - t(k-1)) / (depth(k) - depth(k-1)).
-double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w,
-                             tz_point_scans& scans) {
+tz_depth_lookup tz_lookup_at_depth(const tz_curve_set& c, int k, double y) {
   const double depth = c.tz_curve_depth(k);
+  tz_depth_lookup lookup{tz_depth_lookup::rule::one_curve, view_of_curve(c, k),
+                         view_of_curve(c, k), 0.0_sp, 0.0_sp, {}};
   if (depth > y) {
-    if (k == 1) return 0.0_sp;
+    if (k == 1) {
+      lookup.how = tz_depth_lookup::rule::no_transfer;
+      return lookup;
+    }
     const double depth1 = c.tz_curve_depth(k - 1);
-    const double t1 = curve_value_at(c, k - 1, w, scans.above);
-    const double t2 = curve_value_at(c, k, w, scans.at);
-    return t1 + (y - depth1) * (t2 - t1) / (depth - depth1);
+    lookup.how = tz_depth_lookup::rule::between_curves;
+    lookup.above = view_of_curve(c, k - 1);
+    lookup.offset = y - depth1;
+    lookup.spacing = depth - depth1;
   }
-  return curve_value_at(c, k, w, scans.at);
+  return lookup;
+}
+
+double tz_load_transfer(tz_depth_lookup& lookup, double w) {
+  switch (lookup.how) {
+    case tz_depth_lookup::rule::no_transfer:
+      return 0.0_sp;
+    case tz_depth_lookup::rule::one_curve:
+      return curve_value_at(lookup.at, w, lookup.scans.at);
+    case tz_depth_lookup::rule::between_curves:
+      break;
+  }
+  const double t1 = curve_value_at(lookup.above, w, lookup.scans.above);
+  const double t2 = curve_value_at(lookup.at, w, lookup.scans.at);
+  return t1 + lookup.offset * (t2 - t1) / lookup.spacing;
 }
 
 double tz_load_transfer_at(const engine_state& s, double y, double w) {
   const tz_curve_set& c = s.settlement_own.curves;
   if (c.tz_curve_count < 1) return 0.0_sp;
-  tz_point_scans from_the_first_points;
-  return tz_load_transfer_from(c, tz_curve_scan_stop(c, y, 1), y, w, from_the_first_points);
+  tz_depth_lookup lookup = tz_lookup_at_depth(c, tz_curve_scan_stop(c, y, 1), y);
+  return tz_load_transfer(lookup, w);
 }
 
 // Q = Q(p-1) + (w0 - z(p-1)) * (Q(p) - Q(p-1)) / (z(p) - z(p-1)) on the

@@ -218,6 +218,18 @@ struct segment_state {
   double mid_movement;  // in / m: wm, movement at the mid-point
 };
 
+// What every load step takes for segment i, found once for all of them: the
+// stiffness AE at its mid-point, the mid-point's distance as the plot file
+// prints it (x / 12 ft in English), formatted once, whether it lies below
+// the zero-friction depth, and the t-z look-up at its depth, whose scans are
+// carried from each look-up to the next.
+struct segment_record {
+  double ae;  // lb / kN
+  formatted_field_of<segment_layout, 0> distance;
+  bool transfers;  // x >= zero_friction_depth
+  tz_depth_lookup transfer;
+};
+
 // Segment i has its mid-point at the depth y = H - (i - 0.5) * dv below the
 // head and at the distance x = TL - (i - 0.5) * dl along the pile, where the
 // stiffness is AE; starting from w = W:
@@ -227,22 +239,17 @@ struct segment_state {
 //   wm = W + ((P + Pm) / 2) * (dl / 2) / AE  (movement at the mid-point)
 // repeated with w = wm until |wm - w| <= 1.0E-4; the run stops when that
 // takes more than max_settlement_repetitions (w0 the step's tip movement).
-segment_state settle_segment(engine_state& s, const segment_geometry& g, int i, double ae,
-                             double load, double movement, double w0, tz_point_scans& scans) {
-  const double dl = g.segment_length;
-  const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
-  const double y = segment_midpoint_depth(g, i);
-  const double x = segment_midpoint_distance(g, i);
-  const tz_curve_set& curves = s.settlement_own.curves;
-  const int curve = s.settlement_own.segment_curve(i);
+// shaft_area = 3.1416 * D * dl, the product F starts with, is the same for
+// every segment and step.
+segment_state settle_segment(engine_state& s, segment_record& segment, double shaft_area, double dl,
+                             int i, double load, double movement, double w0) {
   double w = movement;
   segment_state r{0.0_sp, 0.0_sp, 0.0_sp};
   for (int repetition = 0;; ++repetition) {
-    double t = tz_load_transfer_from(curves, curve, y, w, scans);
-    if (x < zero_friction) t = 0.0_sp;
-    r.transferred = 3.1416_sp * s.pile.outer_diameter * dl * t;
+    const double t = segment.transfers ? tz_load_transfer(segment.transfer, w) : 0.0_sp;
+    r.transferred = shaft_area * t;
     r.mid_load = load + r.transferred / 2.0_sp;
-    r.mid_movement = movement + ((load + r.mid_load) / 2.0_sp) * (dl / 2.0_sp) / ae;
+    r.mid_movement = movement + ((load + r.mid_load) / 2.0_sp) * (dl / 2.0_sp) / segment.ae;
     if (!(std::fabs(r.mid_movement - w) > movement_tolerance)) return r;
     if (repetition == max_settlement_repetitions) stop_unsettled(s, i, w0);
     w = r.mid_movement;
@@ -266,23 +273,19 @@ void locate_segment_curves(engine_state& s, const segment_geometry& g) {
   }
 }
 
-// What every load step takes for segment i: the stiffness AE at its
-// mid-point and the mid-point's distance as the plot file prints it (x / 12
-// ft in English), looked up and formatted once for all load steps; and the
-// scans of its t-z curves, carried from each look-up to the next.
-struct segment_record {
-  double ae;  // lb / kN
-  formatted_field_of<segment_layout, 0> distance;
-  tz_point_scans scans;
-};
-
 std::vector<segment_record> prepare_segments(const engine_state& s, const segment_geometry& g) {
   const bool english = english_units(s);
-  std::vector<segment_record> segments(static_cast<std::size_t>(g.segment_count) + 1);
+  const double zero_friction = analysis_length(s, s.pile.zero_friction_depth);
+  const tz_curve_set& curves = s.settlement_own.curves;
+  std::vector<segment_record> segments;  // segments[i - 1] is segment i
+  segments.reserve(static_cast<std::size_t>(g.segment_count));
   for (int i = 1; i <= g.segment_count; ++i) {
     const double x = segment_midpoint_distance(g, i);
     const double x_out = english ? x / 12.0_sp : x;
-    segments[i] = {section_ae_at(s, x), format_field<segment_layout, 0>(x_out), {}};
+    const double y = segment_midpoint_depth(g, i);
+    segments.push_back({section_ae_at(s, x), format_field<segment_layout, 0>(x_out),
+                        !(x < zero_friction),
+                        tz_lookup_at_depth(curves, s.settlement_own.segment_curve(i), y)});
   }
   return segments;
 }
@@ -296,6 +299,7 @@ void run_load_step(engine_state& s, const segment_geometry& g,
   settlement_results& r = s.settlement_own.results;
   const bool english = english_units(s);
   const double dl = g.segment_length;
+  const double shaft_area = 3.1416_sp * s.pile.outer_diameter * dl;
   const double w0 = r.assumed_tip_movement(j);
   const double q0 = qw_load_at(s, w0);
   r.tip_load(j) = q0;
@@ -305,9 +309,9 @@ void run_load_step(engine_state& s, const segment_geometry& g,
   s.files.place.number = j;
   for (int i = 1; i <= g.segment_count; ++i) {
     s.files.place.segment = i;
-    segment_record& segment = segments[i];
+    segment_record& segment = segments[i - 1];
     const double ae = segment.ae;
-    const segment_state seg = settle_segment(s, g, i, ae, load, movement, w0, segment.scans);
+    const segment_state seg = settle_segment(s, segment, shaft_area, dl, i, load, movement, w0);
     const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
     write_record<segment_layout>(s.files.plot, segment.distance, load_out, seg.mid_movement);
     movement = movement + dl * seg.mid_load / ae;

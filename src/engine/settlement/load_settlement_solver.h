@@ -3,6 +3,7 @@
 // analysis units of the settlement analysis (English inches, psi, pounds;
 // SI metres, kPa, kN).
 #include <limits>
+#include <span>
 
 #include "engine/model/state.h"
 
@@ -39,7 +40,7 @@ double segment_midpoint_depth(const segment_geometry& g, int i);
 // t of the analysis curves at the vertical depth y below the pile head and
 // the movement w, psi / kPa: the curves are scanned by depth from the first,
 // and t is taken at the curve where the scan stops (tz_curve_scan_stop) and
-// the one above it (tz_load_transfer_from).
+// the one above it (tz_depth_lookup).
 double tz_load_transfer_at(const engine_state& s, double y, double w);
 // The curve k at which the scan by depth for y stops: the first from `first`
 // on (1 <= first <= tz_curve_count) whose depth is y or more, else the last.
@@ -61,12 +62,38 @@ struct tz_point_scans {
   tz_point_scan above;
   tz_point_scan at;
 };
-// t at the depth y and the movement w from the curve k where the scan
-// stopped. The look-ups of one segment carry `scans` from one to the next:
-// its movements seldom fall, so the scans of its curves start where the last
-// ones stopped, with the answers of scans from the first point.
-double tz_load_transfer_from(const tz_curve_set& c, int k, double y, double w,
-                             tz_point_scans& scans);
+// The ten points of one curve, read in place: its slot is checked once, when
+// the view is taken, and the look-ups of every load step then read the
+// points without a check each.
+struct tz_curve_view {
+  std::span<const double, tz_curve_points> movement;       // in / m
+  std::span<const double, tz_curve_points> load_transfer;  // psi / kPa
+  double z(int p) const { return movement[p - 1]; }        // point p = 1 .. 10
+  double t(int p) const { return load_transfer[p - 1]; }
+};
+tz_curve_view view_of_curve(const tz_curve_set& c, int k);
+// The look-up of t at one depth y, from the curve k where the scan by depth
+// for y stopped: what depends on y alone (the rule, the curves and the depth
+// differences of the interpolation) is found once by tz_lookup_at_depth, and
+// each call of tz_load_transfer gives t at a movement w. The look-ups of one
+// segment carry `scans` from one to the next: its movements seldom fall, so
+// the scans of its curves start where the last ones stopped, with the
+// answers of scans from the first point.
+struct tz_depth_lookup {
+  enum class rule {
+    no_transfer,     // above curve 1 (in the stick-up): t = 0
+    one_curve,       // on curve k, or below the last: its own t
+    between_curves,  // between curves k-1 and k: linear in depth
+  };
+  rule how;
+  tz_curve_view above;  // curve k-1 (curve k when there is none)
+  tz_curve_view at;     // curve k
+  double offset;        // in / m: y - depth(k-1)
+  double spacing;       // in / m: depth(k) - depth(k-1)
+  tz_point_scans scans;
+};
+tz_depth_lookup tz_lookup_at_depth(const tz_curve_set& c, int k, double y);
+double tz_load_transfer(tz_depth_lookup& lookup, double w);
 // Q of the tip q-w curve at the tip movement w0, lb / kN.
 double qw_load_at(const engine_state& s, double w0);
 // AE of the pile sections at the distance x from the head along the pile, lb / kN.
