@@ -12,8 +12,9 @@ namespace {
 // t of one curve at w: linear between the points around w, t(1) below the
 // first point, t(10) beyond the last. The scan stops at the first point p
 // with z(p) > w or z(p) = w; it starts where `scan` allows and leaves there
-// the point it stopped at.
-double curve_value_at(const tz_curve_view& curve, double w, tz_point_scan& scan) {
+// the point it stopped at. Inlined in the look-ups of every load step.
+[[gnu::always_inline]] inline double curve_value_at(const tz_curve_view& curve, double w,
+                                                   tz_point_scan& scan) {
   if (!(w > scan.below)) scan = tz_point_scan{};
   int p = scan.point;
   for (; p <= tz_curve_points; ++p) {
