@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "engine/settlement/tz_curves.h"
 #include "settlement_fixture.h"
 
@@ -122,6 +125,43 @@ TEST(SoilLookups, FrictionAngleSkipsRowsCloserThanTheLayerThickness) {
   // interpolates (extended above its top row).
   const double d = 10.05;
   EXPECT_NEAR(friction_angle_at_depth(s, d * 12.0), 20.0 + 4.0 * (d - 10.1) / 19.9, 1.0E-9);
+}
+
+// One walk carried through depths that rise through boundaries, gaps, a
+// layer without thickness and a pair closer than the layer thickness, repeat,
+// fall back, leave the profile and are not a number: every look-up gives the
+// answer of a walk from the surface.
+TEST(DepthWalk, CarriedGivesTheAnswersOfWalksFromTheSurface) {
+  settlement_case c;
+  engine_state& s = c.s();
+  testing::set_soil_rows(s, {{0.0, 1.0, 30.0, 0.1, 0.8},
+                             {10.0, 1.0, 34.0, 0.2, 0.8},
+                             {10.05, 2.0, 20.0, 0.3, 0.7},  // 0.05 ft below row 2
+                             {14.0, 2.0, 24.0, 0.5, 0.9},
+                             {16.0, 3.0, 28.0, 0.4, 0.6},   // a gap from 14 to 16 ft
+                             {16.0, 3.0, 29.0, 0.6, 0.5},   // no thickness
+                             {16.0, 1.0, 31.0, 0.2, 0.8},
+                             {30.0, 1.0, 36.0, 0.3, 0.7}});
+  for (int k = 1; k <= 21; ++k) s.nodes.node_unit_friction_used(k) = 0.1 * k * k;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double depths[] = {0.0,  2.0,  10.0, 10.0, 10.02, 10.05, 12.0, 14.0, 15.0, 16.0,
+                           16.0, 20.0, 30.0, 35.0, 20.0,  5.0,   nan,  11.0, 15.5, 25.0,
+                           -3.0, 40.0, 19.5, 19.5, 29.9,  1.0,   16.0, 18.0, 9.99, 10.0};
+  const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+  depth_walk carried;
+  for (const double d : depths) {
+    SCOPED_TRACE(d);
+    depth_walk fresh[5];
+    EXPECT_TRUE(same(unit_friction_at_record_depth(s, d, carried),
+                     unit_friction_at_record_depth(s, d, fresh[0])));
+    EXPECT_TRUE(same(peak_movement_at_record_depth(s, d, carried),
+                     peak_movement_at_record_depth(s, d, fresh[1])));
+    EXPECT_TRUE(same(residual_ratio_at_record_depth(s, d, carried),
+                     residual_ratio_at_record_depth(s, d, fresh[2])));
+    EXPECT_EQ(soil_code_at_record_depth(s, d, carried), soil_code_at_record_depth(s, d, fresh[3]));
+    EXPECT_TRUE(same(friction_angle_at_record_depth(s, d, carried),
+                     friction_angle_at_record_depth(s, d, fresh[4])));
+  }
 }
 
 }  // namespace

@@ -230,7 +230,8 @@ TEST(BuildTzCurve, ChoosesTheFormBySoilCodeAndKeepsTheCallersValues) {
   // Clay softens to the residual ratio; sand (1), silt (3) and 0 keep tmax.
   for (const Case row : {Case{2, 5.0}, Case{1, 10.0}, Case{3, 10.0}, Case{0, 10.0}}) {
     SCOPED_TRACE(row.code);
-    build_tz_curve(s, 7, 120.0, 10.0, row.code, 33.0);
+    depth_walk walk;
+    build_tz_curve(s, 7, 120.0, 10.0, row.code, 33.0, walk);
     const tz_curve_set& set = s.settlement_own.curves;
     EXPECT_EQ(set.tz_curve_id(7), 7);
     EXPECT_EQ(set.tz_point_count(7), 10);

@@ -9,17 +9,27 @@ namespace korvu {
 
 namespace {
 
+// The walk's places hold for d when d lies as deep as the depth they were
+// found at or deeper; for a shallower d (or one that is not a number) the
+// walks start from the first again.
+void walk_to(depth_walk& walk, double d) {
+  if (!(d >= walk.depth)) walk = depth_walk{};
+  walk.depth = d;
+}
+
 // The layer rule of the peak movement and the residual ratio, column c at
 // the depth d (ft / m): row 1 at or above the surface, the last row at or
 // below it, else linear in the first layer L whose bottom row 2L lies deeper:
 //   v = v(2L-1) + (d - d(2L-1)) * (v(2L) - v(2L-1)) / (d(2L) - d(2L-1)),
 // extended above the layer's top row; 0 when no layer qualifies.
-double layer_value_at_depth(const engine_state& s, soil_column c, double d) {
+double layer_value_at_depth(const engine_state& s, soil_column c, double d, depth_walk& walk) {
   const soil_table& soil = s.soil;
   const int last = soil.soil_row_count;
   if (d <= 0.0_sp) return soil.soil_props(1, c);
   if (d >= soil.soil_depth(last)) return soil.soil_props(last, c);
-  for (int layer = 1; layer <= last / 2; ++layer) {
+  walk_to(walk, d);
+  int& layer = walk.layer_below;
+  for (; layer <= last / 2; ++layer) {
     const int top = 2 * layer - 1;
     const int bottom = 2 * layer;
     if (!(soil.soil_depth(bottom) > d)) continue;
@@ -43,15 +53,17 @@ double record_depth(const engine_state& s, double depth) {
 // tmax = node_unit_friction_used interpolated over node_depth (ft / m),
 // clamped to nodes 1 and node_count; English ksf * 1000 / 12 / 12 = psi.
 // The node depths deepen with the node, so the two nodes around d are found
-// by halving.
-double unit_friction_at_record_depth(const engine_state& s, double d) {
+// by halving, from the node the walk found last.
+double unit_friction_at_record_depth(const engine_state& s, double d, depth_walk& walk) {
   const node_arrays& nodes = s.nodes;
   const int n = s.run.node_count;
   double friction = nodes.node_unit_friction_used(n);
   if (d <= nodes.node_depth(1)) {
     friction = nodes.node_unit_friction_used(1);
   } else if (d < nodes.node_depth(n)) {
-    const int k = first_index_reached(2, n, [&](int i) { return !(nodes.node_depth(i) < d); });
+    const int k = first_index_reached_from(walk.node, 2, n,
+                                           [&](int i) { return !(nodes.node_depth(i) < d); });
+    walk.node = k;
     if (k <= n) {
       const double x2 = nodes.node_depth(k);
       const double f2 = nodes.node_unit_friction_used(k);
@@ -68,23 +80,25 @@ double unit_friction_at_record_depth(const engine_state& s, double d) {
   return friction;
 }
 
-double peak_movement_at_record_depth(const engine_state& s, double d) {
-  return layer_value_at_depth(s, soil_tz_peak_movement, d);
+double peak_movement_at_record_depth(const engine_state& s, double d, depth_walk& walk) {
+  return layer_value_at_depth(s, soil_tz_peak_movement, d, walk);
 }
 
-double residual_ratio_at_record_depth(const engine_state& s, double d) {
-  return layer_value_at_depth(s, soil_tz_residual_ratio, d);
+double residual_ratio_at_record_depth(const engine_state& s, double d, depth_walk& walk) {
+  return layer_value_at_depth(s, soil_tz_residual_ratio, d, walk);
 }
 
 // The integer part of column 1: row 1 at or above the surface, the last row
 // at or below it, else the bottom row of the first layer reaching the depth
 // (a boundary takes the upper layer); 0 when no layer does.
-int soil_code_at_record_depth(const engine_state& s, double d) {
+int soil_code_at_record_depth(const engine_state& s, double d, depth_walk& walk) {
   const soil_table& soil = s.soil;
   const int last = soil.soil_row_count;
   if (d <= 0.0_sp) return static_cast<int>(soil.soil_props(1, soil_type_code));
   if (d >= soil.soil_depth(last)) return static_cast<int>(soil.soil_props(last, soil_type_code));
-  for (int layer = 1; layer <= last / 2; ++layer) {
+  walk_to(walk, d);
+  int& layer = walk.layer_reached;
+  for (; layer <= last / 2; ++layer) {
     if (soil.soil_depth(2 * layer) >= d) {
       return static_cast<int>(soil.soil_props(2 * layer, soil_type_code));
     }
@@ -95,10 +109,12 @@ int soil_code_at_record_depth(const engine_state& s, double d) {
 // phi = phi(j) + (phi(j+1) - phi(j)) * (d - d(j)) / (d(j+1) - d(j)), degrees,
 // in the first pair of rows at least 0.11 apart whose lower row reaches d
 // (ft / m); below every such pair the angle of the last row.
-double friction_angle_at_record_depth(const engine_state& s, double d) {
+double friction_angle_at_record_depth(const engine_state& s, double d, depth_walk& walk) {
   const soil_table& soil = s.soil;
   const int last = soil.soil_row_count;
-  for (int j = 1; j <= last - 1; ++j) {
+  walk_to(walk, d);
+  int& j = walk.angle_pair;
+  for (; j <= last - 1; ++j) {
     const double d1 = soil.soil_depth(j);
     const double d2 = soil.soil_depth(j + 1);
     if (!(d2 - d1 >= min_layer_thickness) || d2 < d) continue;
@@ -109,24 +125,30 @@ double friction_angle_at_record_depth(const engine_state& s, double d) {
   return soil.soil_props(last, soil_friction_angle);
 }
 
+// Each look-up on its own walks from the first row, layer and node.
 double unit_friction_at_depth(const engine_state& s, double depth) {
-  return unit_friction_at_record_depth(s, record_depth(s, depth));
+  depth_walk walk;
+  return unit_friction_at_record_depth(s, record_depth(s, depth), walk);
 }
 
 double peak_movement_at_depth(const engine_state& s, double depth) {
-  return peak_movement_at_record_depth(s, record_depth(s, depth));
+  depth_walk walk;
+  return peak_movement_at_record_depth(s, record_depth(s, depth), walk);
 }
 
 double residual_ratio_at_depth(const engine_state& s, double depth) {
-  return residual_ratio_at_record_depth(s, record_depth(s, depth));
+  depth_walk walk;
+  return residual_ratio_at_record_depth(s, record_depth(s, depth), walk);
 }
 
 int soil_code_at_depth(const engine_state& s, double depth) {
-  return soil_code_at_record_depth(s, record_depth(s, depth));
+  depth_walk walk;
+  return soil_code_at_record_depth(s, record_depth(s, depth), walk);
 }
 
 double friction_angle_at_depth(const engine_state& s, double depth) {
-  return friction_angle_at_record_depth(s, record_depth(s, depth));
+  depth_walk walk;
+  return friction_angle_at_record_depth(s, record_depth(s, depth), walk);
 }
 
 }  // namespace korvu

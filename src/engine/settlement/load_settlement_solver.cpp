@@ -81,13 +81,16 @@ void lay_out_report_curves(engine_state& s, const segment_geometry& g) {
 
 // Each report curve at dg = tz_curve_depth - s (below the surface) with
 // tmax = unit_friction_at_depth(dg) and the code and angle of its layer.
+// The curves lie layer by layer from the top down: one walk of the depth
+// look-ups serves them all.
 void build_report_curves(engine_state& s, const segment_geometry& g) {
   tz_curve_set& c = s.settlement_own.curves;
   const double stickup = analysis_length(s, g.stickup_vertical);
+  depth_walk walk;
   for (int k = 1; k <= c.tz_curve_count; ++k) {
-    const double dg = c.tz_curve_depth(k) - stickup;
-    build_tz_curve(s, k, record_depth(s, dg), unit_friction_at_depth(s, dg), c.tz_soil_code(k),
-                   c.tz_friction_angle(k));
+    const double d = record_depth(s, c.tz_curve_depth(k) - stickup);
+    build_tz_curve(s, k, d, unit_friction_at_record_depth(s, d, walk), c.tz_soil_code(k),
+                   c.tz_friction_angle(k), walk);
   }
 }
 
@@ -111,20 +114,24 @@ void print_report_curves(engine_state& s, const segment_geometry& g) {
 
 // Analysis curves k = 1 .. N at v(k) = (k - 1) * lv / (N - 1) below the
 // surface (ground surface to tip), tz_curve_depth = v + s; tmax = 0 for the
-// ground-surface curve of a pile with stick-up. Returns v(N), in / m.
+// ground-surface curve of a pile with stick-up. Returns v(N), in / m. The
+// curves deepen with k: one walk of the depth look-ups serves them all.
 double build_analysis_curves(engine_state& s, const segment_geometry& g) {
   tz_curve_set& c = s.settlement_own.curves;
   const int n = g.segment_count;
   const bool stickup_present = s.pile.stickup_length > 1.0E-6_sp;
   const double stickup = analysis_length(s, g.stickup_vertical);
   c.tz_curve_count = n;
+  depth_walk walk;
   double v = 0.0_sp;
   for (int k = 1; k <= n; ++k) {
     v = analysis_length(s, (k - 1) * g.tip_depth / (n - 1));
     c.tz_curve_depth(k) = v + stickup;
-    const double tmax = (k == 1 && stickup_present) ? 0.0_sp : unit_friction_at_depth(s, v);
-    build_tz_curve(s, k, record_depth(s, v), tmax, soil_code_at_depth(s, v),
-                   friction_angle_at_depth(s, v));
+    const double d = record_depth(s, v);
+    const double tmax =
+        (k == 1 && stickup_present) ? 0.0_sp : unit_friction_at_record_depth(s, d, walk);
+    build_tz_curve(s, k, d, tmax, soil_code_at_record_depth(s, d, walk),
+                   friction_angle_at_record_depth(s, d, walk), walk);
   }
   return v;
 }

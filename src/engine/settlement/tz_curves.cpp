@@ -160,13 +160,13 @@ void apply_tz_multipliers(engine_state& s, int k, double depth) {
 }
 
 void build_tz_curve(engine_state& s, int k, double d, double max_friction, int soil_code,
-                    double friction_angle) {
+                    double friction_angle, depth_walk& walk) {
   tz_curve_set& c = s.settlement_own.curves;
   c.tz_max_friction(k) = max_friction;
-  const double peak_movement = peak_movement_at_record_depth(s, d);
+  const double peak_movement = peak_movement_at_record_depth(s, d, walk);
   c.tz_soil_code(k) = soil_code;
   c.tz_friction_angle(k) = friction_angle;
-  const double residual_ratio = residual_ratio_at_record_depth(s, d);
+  const double residual_ratio = residual_ratio_at_record_depth(s, d, walk);
   if (soil_code == 2) {
     generate_tz_curve_clay(s, k, peak_movement, residual_ratio);
   } else {

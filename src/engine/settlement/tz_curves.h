@@ -5,6 +5,8 @@
 // load transfer in psi, forces in pounds; SI metres, kPa and kN. Depths are
 // below the ground surface; the look-ups convert English inches to feet
 // before comparing them with the depths of the soil table and the nodes.
+#include <limits>
+
 #include "engine/model/sp.h"
 #include "engine/model/state.h"
 
@@ -24,13 +26,30 @@ double friction_angle_at_depth(const engine_state& s, double depth);  // degrees
 // The depth as the look-ups compare it with the depths of the soil table and
 // the nodes: depth / 12 (in to ft) in English, unchanged (m) in SI.
 double record_depth(const engine_state& s, double depth);
+
+// Where the walks of the look-ups below stopped at the last depth asked for
+// (ft / m). Every layer or pair of rows a walk passed over fails again at a
+// depth as deep or deeper, so a look-up at such a depth starts where its
+// walk stopped, and one at a shallower depth from the first again; the
+// answers are those of walks from the first. A caller that builds curves
+// from the surface down carries one walk through them; the node search
+// starts from its last node wherever the depth lies.
+struct depth_walk {
+  double depth = -std::numeric_limits<double>::infinity();  // ft / m
+  int layer_below = 1;    // the first layer whose bottom lies deeper (layer rule)
+  int layer_reached = 1;  // the first layer whose bottom reaches the depth (soil code)
+  int angle_pair = 1;     // the first row of the pair the friction angle is taken in
+  int node = 2;           // the first node at or below the depth
+};
+
 // The same look-ups at a depth d below the ground surface already in ft / m,
-// for a caller that holds the depth as the input gave it.
-double unit_friction_at_record_depth(const engine_state& s, double d);   // psi / kPa
-double peak_movement_at_record_depth(const engine_state& s, double d);   // in / m
-double residual_ratio_at_record_depth(const engine_state& s, double d);  // -
-int soil_code_at_record_depth(const engine_state& s, double d);
-double friction_angle_at_record_depth(const engine_state& s, double d);  // degrees
+// for a caller that holds the depth as the input gave it, with the walk it
+// carries.
+double unit_friction_at_record_depth(const engine_state& s, double d, depth_walk& walk);  // psi / kPa
+double peak_movement_at_record_depth(const engine_state& s, double d, depth_walk& walk);  // in / m
+double residual_ratio_at_record_depth(const engine_state& s, double d, depth_walk& walk);  // -
+int soil_code_at_record_depth(const engine_state& s, double d, depth_walk& walk);
+double friction_angle_at_record_depth(const engine_state& s, double d, depth_walk& walk);  // degrees
 
 // The ten points of slot k of the t-z curve set, from tz_max_friction(k).
 void generate_tz_curve_clay(engine_state& s, int k, double peak_movement, double residual_ratio);
@@ -41,9 +60,10 @@ void apply_tz_multipliers(engine_state& s, int k, double depth);
 // One curve in slot k at the depth d below the ground surface (ft / m, as
 // record_depth gives it): its peak load transfer, soil code and friction
 // angle as the caller gives them, the form of its soil code, the user's
-// multipliers; id k and ten points.
+// multipliers; id k and ten points. The look-ups of its peak movement and
+// residual ratio carry the caller's walk.
 void build_tz_curve(engine_state& s, int k, double d, double max_friction, int soil_code,
-                    double friction_angle);
+                    double friction_angle, depth_walk& walk);
 
 // The ten points of the tip q-w curve; tip_depth is the depth of the pile tip
 // below the ground surface (in / m).

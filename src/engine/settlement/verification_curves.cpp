@@ -37,20 +37,24 @@ void print_verification_tz_curves(engine_state& s) {
   std::array<double, max_tz_print_depths + 1> requested{};  // ft / m
   int valid_count = 0;
   const double soil_bottom = s.soil.soil_depth(s.soil.soil_row_count);
+  depth_walk angle_walk;
   for (int i = 1; i <= n; ++i) {
     const double d = in.tz_print_depth(i);
     requested[i] = d;
     valid[i] = d >= 0.0_sp && d <= soil_bottom;
     if (!valid[i]) continue;
     ++valid_count;
-    c.tz_friction_angle(i) = friction_angle_at_record_depth(s, d);
+    c.tz_friction_angle(i) = friction_angle_at_record_depth(s, d, angle_walk);
     if (english) in.tz_print_depth(i) = d * 12.0_sp;
   }
 
+  // Depths listed from the top down share one walk of the look-ups; a
+  // shallower one starts it again.
+  depth_walk walk;
   for (int i = 1; i <= n; ++i) {
     const double d = requested[i];
-    build_tz_curve(s, i, d, unit_friction_at_record_depth(s, d), soil_code_at_record_depth(s, d),
-                   c.tz_friction_angle(i));
+    build_tz_curve(s, i, d, unit_friction_at_record_depth(s, d, walk),
+                   soil_code_at_record_depth(s, d, walk), c.tz_friction_angle(i), walk);
   }
 
   write_tz_curve_heading(s);
