@@ -1,6 +1,7 @@
 // The t-z curve records of the report and the plot data file, shared by the
 // report curves of the solver and the verification curves.
 #include "engine/format/layout_writer.h"
+#include "engine/model/sp.h"
 #include "engine/settlement/tz_curves.h"
 
 namespace korvu {
@@ -38,12 +39,19 @@ void write_tz_curve_header_to_both(engine_state& s, int number, double depth) {
                                             depth);
 }
 
+// After its peak a curve holds t at the peak or the residual value, so a
+// point whose t is that of the point before copies the characters formatted
+// for it.
 void write_tz_curve_points(engine_state& s, int k) {
   const tz_curve_set& c = s.settlement_own.curves;
+  double previous_t = 0.0_sp;
+  formatted_field_of<curve_point_layout, 0> t_field{};
   for (int p = 1; p <= tz_curve_points; ++p) {
     const double t = c.tz_load_transfer(p, k);
     const double z = c.tz_movement(p, k);
-    write_record_to_both<curve_point_layout>(s.files.report, s.files.plot, t, z);
+    if (p == 1 || !(t == previous_t)) t_field = format_field<curve_point_layout, 0>(t);
+    previous_t = t;
+    write_record_to_both<curve_point_layout>(s.files.report, s.files.plot, t_field, z);
   }
 }
 
