@@ -47,10 +47,8 @@ void compute_load_settlement(engine_state& s) {
     s.files.place.number = j;
     const double top_load = english ? r.top_load(j) / 1000.0_sp : r.top_load(j);
     const double tip_load = english ? r.tip_load(j) / 1000.0_sp : r.tip_load(j);
-    const std::initializer_list<layout_value> row = {top_load, r.top_movement(j), tip_load,
-                                                     r.assumed_tip_movement(j)};
-    write_layout(s.files.report, step_layout, row);
-    write_layout(s.files.plot, step_layout, row);
+    write_record_to_both<step_layout>(s.files.report, s.files.plot, top_load, r.top_movement(j),
+                                      tip_load, r.assumed_tip_movement(j));
   }
 }
 
