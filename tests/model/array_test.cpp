@@ -39,6 +39,23 @@ TEST(Array, IndexOutsideTheStorageIsAnInputError) {
   EXPECT_THROW(b(2, 4, 1), input_error);
 }
 
+// A column read in place holds the elements (1, j) ... (N1, j) of that
+// column, and its index is checked like any other.
+TEST(Array, ColumnHoldsTheElementsOfItsColumnAndIsChecked) {
+  array2<double, 3, 2> a{};
+  for (int j = 1; j <= 2; ++j) {
+    for (int i = 1; i <= 3; ++i) a(i, j) = 10.0 * j + i;
+  }
+  const array2<double, 3, 2>& view = a;
+  for (int j = 1; j <= 2; ++j) {
+    SCOPED_TRACE(j);
+    const std::span<const double, 3> column = view.column(j);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(column[i - 1], a(i, j));
+  }
+  EXPECT_THROW(view.column(0), input_error);
+  EXPECT_THROW(view.column(3), input_error);
+}
+
 TEST(Array, MethodArraysTakeTheirOwnNumbering) {
   array1<int, method_count, flag> flags{};
   flags(flag::uwa) = 1;
