@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "format/repeatable_numbers.h"
 #include "format/scratch_folder.h"
 
 namespace korvu {
@@ -100,6 +104,49 @@ TEST(FreeReader, AcceptsEveryNumberForm) {
     int n = -99;
     in.read_list({&n});
     EXPECT_EQ(n, c.expected);
+  }
+}
+
+// Numbers whose digits and power of ten a double holds exactly are built
+// from one product or quotient, all others by std::from_chars: both give the
+// double nearest to the text. Texts around the edges of the first way
+// (digits just below and above 2^53, powers of ten of 22 and 23 either way,
+// many trailing zeros) and random ones read as std::from_chars reads them.
+TEST(FreeReader, ANumberIsTheDoubleNearestToItsText) {
+  std::vector<std::string> texts = {"9007199254740991",
+                                    "9007199254740992",
+                                    "9007199254740993",
+                                    "900719925474099.3",
+                                    "1e22",
+                                    "1e23",
+                                    "1e-22",
+                                    "1e-23",
+                                    "123456789012345e7",
+                                    "123456789012345e8",
+                                    "4.9406564584124654e-324",
+                                    "2.5000000000000000000000",
+                                    "0.30000000000000004",
+                                    "8.5e-15"};
+  testing_support::repeatable_numbers numbers(2718281828459045u);
+  for (int i = 0; i < 4000; ++i) {
+    const int digits = 1 + static_cast<int>(numbers.next() % 20);
+    std::string mantissa;
+    for (int k = 0; k < digits; ++k) mantissa += static_cast<char>('0' + numbers.next() % 10);
+    mantissa.insert(numbers.next() % (mantissa.size() + 1), ".");
+    const int exponent = static_cast<int>(numbers.next() % 61) - 30;
+    texts.push_back((numbers.next() % 2 == 0 ? "-" : "") + mantissa + "e" +
+                    std::to_string(exponent));
+  }
+  std::string file;
+  for (const std::string& t : texts) file += t + "\n";
+  input_file in;
+  in.open_text(file, "data.inp", "input data file");
+  for (const std::string& t : texts) {
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    double x = 0;
+    in.read_list({&x});
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(expected)) << t;
   }
 }
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/format/exact_powers_of_ten.h"
 #include "engine/format/output_stream.h"
 
 namespace korvu::fields {
@@ -186,11 +187,6 @@ template <class Unsigned>
 // and the few values where that is not certain, from the exact binary value
 // in integer arithmetic (layout_writer.cpp).
 
-// The powers of ten that a double holds exactly.
-inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // round(P), ties to even, from y: the exact value P = |x| * 10^s rounded
 // once to a double (a product or quotient with an exact power of ten).
 // Rounding to a double keeps the order of numbers, and every half k + 1/2
@@ -234,7 +230,8 @@ inline constexpr double exact_powers_of_ten[23] = {1e0,  1e1,  1e2,  1e3,  1e4, 
     return s >= 0 ? magnitude * exact_powers_of_ten[s] : magnitude / exact_powers_of_ten[-s];
   };
   std::uint32_t r = 0;
-  if (digits - e > 22 || digits - e < -21 || !round_in_double(scaled(digits - e), r)) {
+  if (digits - e > largest_exact_power_of_ten || digits - e < 1 - largest_exact_power_of_ten ||
+      !round_in_double(scaled(digits - e), r)) {
     return false;
   }
   if (r > high) {
@@ -281,7 +278,7 @@ char* put_exponent_in_general(char* p, double value, int width, int digits, bool
 // negative zero.
 [[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width, int decimals) {
   std::uint32_t rounded = 0;
-  if (decimals <= 22 &&
+  if (decimals <= largest_exact_power_of_ten &&
       round_in_double(std::fabs(value) * exact_powers_of_ten[decimals], rounded)) {
     return put_fixed_digits(p, rounded, value < 0, width, decimals);
   }

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/format/exact_powers_of_ten.h"
 
 namespace korvu {
 
@@ -83,29 +86,47 @@ parse_result parse_integer(std::string_view token, int& value) {
 }
 
 // What the checks of a real token found, to tell an underflow from an
-// overflow and to hand the token to std::from_chars.
+// overflow, to build the value where its digits allow it and otherwise to
+// hand the token to std::from_chars.
 struct real_form {
   long exponent;                // as written, held near 100000 at most
   int integer_digits;           // significant digits before the point
   int leading_fraction_zeros;   // zeros after the point before the first significant digit
   std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
+  bool negative;                // a minus sign before the number
+  std::uint64_t digits;         // every digit of the mantissa as one integer, while below 2^53
+  int fraction_digits;          // digits of `digits` after the point
+  bool digits_fit;              // `digits` holds them all
 };
+
+// One more digit of the mantissa into `digits`, while they stay below 2^53.
+void take_digit(char c, real_form& r) {
+  constexpr std::uint64_t limit = std::uint64_t{1} << 53;
+  if (r.digits >= limit / 10) r.digits_fit = false;
+  if (r.digits_fit) r.digits = r.digits * 10 + static_cast<std::uint64_t>(c - '0');
+}
 
 // An optional sign and digits with an optional point; false without a digit.
 bool take_mantissa(std::string_view token, std::size_t& p, real_form& r) {
-  if (p < token.size() && (token[p] == '+' || token[p] == '-')) ++p;
+  if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
+    r.negative = token[p] == '-';
+    ++p;
+  }
   bool any_digit = false;
   bool significant = false;
   for (; p < token.size() && is_digit(token[p]); ++p) {
     any_digit = true;
     significant = significant || token[p] != '0';
     if (significant) ++r.integer_digits;
+    take_digit(token[p], r);
   }
   if (p < token.size() && token[p] == '.') {
     for (++p; p < token.size() && is_digit(token[p]); ++p) {
       any_digit = true;
       if (!significant && token[p] == '0') ++r.leading_fraction_zeros;
       significant = significant || token[p] != '0';
+      take_digit(token[p], r);
+      ++r.fraction_digits;
     }
   }
   return any_digit;
@@ -132,15 +153,33 @@ bool take_exponent(std::string_view token, std::size_t& p, real_form& r) {
   return true;
 }
 
+// The value of a checked token from its digits D and the power of ten q it
+// is scaled by (value = D * 10^q), where both are exact as doubles: D below
+// 2^53 and |q| at most 22. One product or quotient of two exact doubles is
+// the exact value rounded once, as std::from_chars rounds it. False for
+// other tokens.
+bool value_from_digits(const real_form& r, double& value) {
+  if (!r.digits_fit) return false;
+  const long scale = r.exponent - r.fraction_digits;
+  if (scale < -largest_exact_power_of_ten || scale > largest_exact_power_of_ten) return false;
+  const auto digits = static_cast<double>(static_cast<std::int64_t>(r.digits));
+  const double magnitude =
+      scale >= 0 ? digits * exact_powers_of_ten[scale] : digits / exact_powers_of_ten[-scale];
+  value = r.negative ? -magnitude : magnitude;
+  return true;
+}
+
 // Accepted forms: an optional sign, digits with an optional point (5, 5.,
 // 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
 // digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms. A value too
 // small for a double reads as zero; too large is out of range.
 parse_result parse_real(std::string_view token, double& value) {
   real_form r{};
+  r.digits_fit = true;
   std::size_t p = 0;
   if (!take_mantissa(token, p, r)) return parse_result::malformed;
   if (p < token.size() && !take_exponent(token, p, r)) return parse_result::malformed;
+  if (value_from_digits(r, value)) return parse_result::ok;
   // std::from_chars reads the checked token where it stands, except for what
   // it does not take: a plus sign before the number and the exponent
   // letters D and d (a copy without the sign, with e for the letter).
@@ -258,30 +297,44 @@ void input_file::skip_byte_if(char c) {
 // The next record without its line end (LF, CR LF or CR alone); false at the
 // end of the file. A last line without a line end is a record too. The
 // byte-order mark of UTF-8 at the start of the file is not part of line 1.
-// The record is taken from the buffer a run of bytes at a time.
-bool input_file::next_record(std::string& record) {
-  record.clear();
+// A record is a view of the block, valid until the next read, unless it or
+// its line end reaches the end of the block (which the next block replaces):
+// then it is copied into `spill_` and put together there with the rest of
+// it from the blocks after.
+bool input_file::next_record(std::string_view& record) {
   if (pos_ == bytes_.size() && !refill()) return false;
   const int line = line_ + 1;
-  for (;;) {
-    const std::size_t start = pos_;
+  const auto check_length = [&](std::size_t length) {
+    if (length <= max_record_length) return;
+    line_ = line;
+    fail("the line is longer than " + std::to_string(max_record_length) +
+         " characters, which no record of the file can be");
+  };
+  const auto to_line_end = [this] {
     while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
-    if (record.size() + (pos_ - start) > max_record_length) {
-      line_ = line;
-      fail("the line is longer than " + std::to_string(max_record_length) +
-           " characters, which no record of the file can be");
+  };
+  const std::size_t start = pos_;
+  to_line_end();
+  record = bytes_.substr(start, pos_ - start);
+  check_length(record.size());
+  if (pos_ + 1 >= bytes_.size()) {
+    spill_.assign(record);
+    while (pos_ == bytes_.size() && refill()) {
+      const std::size_t piece = pos_;
+      to_line_end();
+      check_length(spill_.size() + (pos_ - piece));
+      spill_.append(bytes_, piece, pos_ - piece);
     }
-    record.append(bytes_, start, pos_ - start);
-    if (pos_ < bytes_.size() || !refill()) break;  // at a line end, or at the end of the file
+    record = spill_;
   }
   if (pos_ < bytes_.size() && bytes_[pos_++] == '\r') skip_byte_if('\n');
-  if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
+  if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.remove_prefix(3);
   line_ = line;
   return true;
 }
 
 void input_file::read_list(std::initializer_list<list_target> targets) {
-  std::string& record = list_record_;
+  std::string_view record;
   if (!next_record(record)) fail_end("a value");
   if (targets.size() == 0) return;
   record_tokens tokens(record);
@@ -303,12 +356,13 @@ void input_file::read_list(std::initializer_list<list_target> targets) {
 
 std::string input_file::read_text(int width) {
   if (width < 0) throw std::logic_error("read_text needs a width of 0 or more");
-  std::string record;
+  std::string_view record;
   if (!next_record(record)) fail_end("a line of text");
   const std::string problem = control_character_problem(record);
   if (!problem.empty()) fail(problem);
-  record.resize(static_cast<std::size_t>(width), ' ');
-  return record;
+  std::string text(record);
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
 }
 
 void input_file::fail(std::string_view what) const {

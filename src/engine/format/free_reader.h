@@ -65,7 +65,7 @@ class input_file {
   [[noreturn]] void fail(std::string_view what) const;
 
  private:
-  bool next_record(std::string& record);
+  bool next_record(std::string_view& record);
   // The next block of the file in the buffer; false at its end (and always
   // for a text, which is in the buffer whole).
   bool refill();
@@ -85,7 +85,7 @@ class input_file {
   std::string_view bytes_;         // the block read last, or the whole text
   std::size_t pos_ = 0;            // the next unread byte of bytes_
   bool from_text_ = false;
-  std::string list_record_;  // the record of read_list, kept for its storage
+  std::string spill_;  // a record that runs over the end of a block, put together
   std::string name_;
   std::string role_;
   int line_ = 0;
