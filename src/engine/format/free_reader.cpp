@@ -1,7 +1,9 @@
 #include "engine/format/free_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -85,25 +87,26 @@ parse_result parse_integer(std::string_view token, int& value) {
   return result.ec == std::errc() ? parse_result::ok : parse_result::malformed;
 }
 
-// What the checks of a real token found, to tell an underflow from an
-// overflow, to build the value where its digits allow it and otherwise to
-// hand the token to std::from_chars.
+// What the checks of a real token found: the digits of its mantissa as
+// one integer and the power of ten that scales them, to build the value
+// where they allow it and otherwise to hand the token to std::from_chars.
 struct real_form {
-  long exponent;                // as written, held near 100000 at most
-  int integer_digits;           // significant digits before the point
-  int leading_fraction_zeros;   // zeros after the point before the first significant digit
-  std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
   bool negative;                // a minus sign before the number
-  std::uint64_t digits;         // every digit of the mantissa as one integer, while below 2^53
-  int fraction_digits;          // digits of `digits` after the point
-  bool digits_fit;              // `digits` holds them all
+  std::uint64_t digits;         // the mantissa's digits as one integer, while at most 19
+  int digit_count;              // digits of the mantissa, leading zeros included
+  int fraction_digits;          // of them after the point
+  long exponent;                // as written, held near 100000 at most
+  std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
 };
 
-// One more digit of the mantissa into `digits`, while they stay below 2^53.
-void take_digit(char c, real_form& r) {
-  constexpr std::uint64_t limit = std::uint64_t{1} << 53;
-  if (r.digits >= limit / 10) r.digits_fit = false;
-  if (r.digits_fit) r.digits = r.digits * 10 + static_cast<std::uint64_t>(c - '0');
+// The digits from token[p] on into r.digits; the position after them.
+// Beyond 19 digits the integer wraps, and only digit_count is used.
+std::size_t take_digits(std::string_view token, std::size_t p, real_form& r) {
+  for (; p < token.size() && is_digit(token[p]); ++p) {
+    r.digits = r.digits * 10 + static_cast<std::uint64_t>(token[p] - '0');
+    ++r.digit_count;
+  }
+  return p;
 }
 
 // An optional sign and digits with an optional point; false without a digit.
@@ -112,24 +115,13 @@ bool take_mantissa(std::string_view token, std::size_t& p, real_form& r) {
     r.negative = token[p] == '-';
     ++p;
   }
-  bool any_digit = false;
-  bool significant = false;
-  for (; p < token.size() && is_digit(token[p]); ++p) {
-    any_digit = true;
-    significant = significant || token[p] != '0';
-    if (significant) ++r.integer_digits;
-    take_digit(token[p], r);
-  }
+  p = take_digits(token, p, r);
   if (p < token.size() && token[p] == '.') {
-    for (++p; p < token.size() && is_digit(token[p]); ++p) {
-      any_digit = true;
-      if (!significant && token[p] == '0') ++r.leading_fraction_zeros;
-      significant = significant || token[p] != '0';
-      take_digit(token[p], r);
-      ++r.fraction_digits;
-    }
+    const int before_point = r.digit_count;
+    p = take_digits(token, p + 1, r);
+    r.fraction_digits = r.digit_count - before_point;
   }
-  return any_digit;
+  return r.digit_count > 0;
 }
 
 // The exponent from token[p] to the end of the token: E, e, D or d, an
@@ -154,12 +146,12 @@ bool take_exponent(std::string_view token, std::size_t& p, real_form& r) {
 }
 
 // The value of a checked token from its digits D and the power of ten q it
-// is scaled by (value = D * 10^q), where both are exact as doubles: D below
-// 2^53 and |q| at most 22. One product or quotient of two exact doubles is
-// the exact value rounded once, as std::from_chars rounds it. False for
-// other tokens.
+// is scaled by (value = D * 10^q), where both are exact as doubles: at most
+// 15 digits (below 2^53) and |q| at most 22. One product or quotient of two
+// exact doubles is the exact value rounded once, as std::from_chars rounds
+// it. False for other tokens.
 bool value_from_digits(const real_form& r, double& value) {
-  if (!r.digits_fit) return false;
+  if (r.digit_count > 15) return false;
   const long scale = r.exponent - r.fraction_digits;
   if (scale < -largest_exact_power_of_ten || scale > largest_exact_power_of_ten) return false;
   const auto digits = static_cast<double>(static_cast<std::int64_t>(r.digits));
@@ -169,13 +161,28 @@ bool value_from_digits(const real_form& r, double& value) {
   return true;
 }
 
+// The power of ten of the first significant digit of a checked token, to
+// tell an overflow (0 or above) from an underflow: that of the first digit
+// written, one less for each zero before the first significant one.
+long first_digit_power(std::string_view token, const real_form& r) {
+  long power = r.digit_count - r.fraction_digits - 1 + r.exponent;
+  for (const char c : token) {
+    if (c >= '1' && c <= '9') break;
+    if (c == '0') {
+      --power;
+    } else if (c != '+' && c != '-' && c != '.') {
+      break;  // the exponent letter after a mantissa of zeros
+    }
+  }
+  return power;
+}
+
 // Accepted forms: an optional sign, digits with an optional point (5, 5.,
 // 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
 // digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms. A value too
 // small for a double reads as zero; too large is out of range.
 parse_result parse_real(std::string_view token, double& value) {
   real_form r{};
-  r.digits_fit = true;
   std::size_t p = 0;
   if (!take_mantissa(token, p, r)) return parse_result::malformed;
   if (p < token.size() && !take_exponent(token, p, r)) return parse_result::malformed;
@@ -195,10 +202,7 @@ parse_result parse_real(std::string_view token, double& value) {
   }
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // The power of ten of the first significant digit.
-    const long magnitude = r.integer_digits > 0 ? r.exponent + r.integer_digits - 1
-                                                : r.exponent - r.leading_fraction_zeros - 1;
-    if (magnitude >= 0) return parse_result::out_of_range;
+    if (first_digit_power(token, r) >= 0) return parse_result::out_of_range;
     value = text[0] == '-' ? -0.0 : 0.0;
     return parse_result::ok;
   }
@@ -261,6 +265,8 @@ void input_file::open_text(std::string text, std::string_view name, std::string_
   text_ = std::move(text);
   bytes_ = text_;
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
   from_text_ = true;
   name_ = std::string(name);
   role_ = std::string(role);
@@ -274,6 +280,8 @@ void input_file::close() {
   text_.clear();
   bytes_ = {};
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
 }
 
 bool input_file::is_open() const { return file_ != nullptr || from_text_; }
@@ -285,6 +293,8 @@ bool input_file::refill() {
   const std::size_t n = std::fread(block_.get(), 1, read_block_size, file_);
   bytes_ = {block_.get(), n};
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
   if (n == 0 && std::ferror(file_)) fail_read();
   return n > 0;
 }
@@ -292,6 +302,22 @@ bool input_file::refill() {
 void input_file::skip_byte_if(char c) {
   if (pos_ == bytes_.size() && !refill()) return;
   if (bytes_[pos_] == c) ++pos_;
+}
+
+// The next LF and the next CR of the block are each found by memchr and
+// kept until the reading passes them, so that each byte is searched once for
+// each (a file whose lines end with CR alone searches its block for an LF
+// once, not once per line).
+void input_file::to_line_end() {
+  const auto next = [this](std::ptrdiff_t& kept, char c) {
+    if (kept >= static_cast<std::ptrdiff_t>(pos_)) return;
+    const void* found = std::memchr(bytes_.data() + pos_, c, bytes_.size() - pos_);
+    kept = found == nullptr ? static_cast<std::ptrdiff_t>(bytes_.size())
+                            : static_cast<const char*>(found) - bytes_.data();
+  };
+  next(next_lf_, '\n');
+  next(next_cr_, '\r');
+  pos_ = static_cast<std::size_t>(std::min(next_lf_, next_cr_));
 }
 
 // The next record without its line end (LF, CR LF or CR alone); false at the
@@ -309,9 +335,6 @@ bool input_file::next_record(std::string_view& record) {
     line_ = line;
     fail("the line is longer than " + std::to_string(max_record_length) +
          " characters, which no record of the file can be");
-  };
-  const auto to_line_end = [this] {
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
   };
   const std::size_t start = pos_;
   to_line_end();

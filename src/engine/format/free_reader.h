@@ -66,6 +66,8 @@ class input_file {
 
  private:
   bool next_record(std::string_view& record);
+  // Moves to the next LF or CR of the block, or to its end.
+  void to_line_end();
   // The next block of the file in the buffer; false at its end (and always
   // for a text, which is in the buffer whole).
   bool refill();
@@ -84,6 +86,8 @@ class input_file {
   std::string text_;               // the text of open_text
   std::string_view bytes_;         // the block read last, or the whole text
   std::size_t pos_ = 0;            // the next unread byte of bytes_
+  std::ptrdiff_t next_lf_ = -1;    // the next LF of bytes_ from where it was searched, or its
+  std::ptrdiff_t next_cr_ = -1;    // size when none; the same for CR; -1: not searched yet
   bool from_text_ = false;
   std::string spill_;  // a record that runs over the end of a block, put together
   std::string name_;
