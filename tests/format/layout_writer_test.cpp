@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -264,6 +265,11 @@ TEST(LayoutWriter, ALayoutInPiecesIsTheLayoutOfTheirText) {
 
 // A real that is not a finite number never reaches a field: the call throws
 // and writes nothing; the single-field functions show it as text.
+// Records whose layout the compiler walks, with a real in the middle, and an
+// Ew.d too narrow for any value (asterisks).
+constexpr record_layout finite_check_layout{"(5X, F8.2, 2X, E10.3, A3)"};
+constexpr record_layout narrow_exponent_layout{"(E5.3)"};
+
 TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
   const double nan_value = std::numeric_limits<double>::quiet_NaN();
   const double inf_value = std::numeric_limits<double>::infinity();
@@ -288,6 +294,27 @@ TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
                  non_finite_result);
     EXPECT_EQ(captured, "before\r\n");
     EXPECT_EQ(out.used, 0u);
+  }
+  // The same for records written by write_record, to one stream or to two,
+  // and for a field formatted ahead.
+  for (const double bad : {nan_value, -inf_value}) {
+    std::string report = "before\r\n";
+    std::string plot = "before\r\n";
+    const auto first = std::make_unique<output_stream>();
+    const auto second = std::make_unique<output_stream>();
+    first->capture = &report;
+    second->capture = &plot;
+    EXPECT_THROW(write_record<finite_check_layout>(*first, 1.0, bad, std::string_view("FT.")),
+                 non_finite_result);
+    EXPECT_THROW(write_record_to_both<finite_check_layout>(*first, *second, 1.0, bad,
+                                                           std::string_view("FT.")),
+                 non_finite_result);
+    EXPECT_THROW(write_record<narrow_exponent_layout>(*first, bad), non_finite_result);
+    EXPECT_THROW((format_field<finite_check_layout, 0>(bad)), non_finite_result);
+    EXPECT_EQ(report, "before\r\n");
+    EXPECT_EQ(plot, "before\r\n");
+    EXPECT_EQ(first->used, 0u);
+    EXPECT_EQ(second->used, 0u);
   }
   EXPECT_EQ(format_fixed(nan_value, 5, 1), "  NaN");
   EXPECT_EQ(format_exponent(-inf_value, 10, 3), " -Infinity");

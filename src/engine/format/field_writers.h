@@ -266,14 +266,15 @@ template <class Unsigned>
   return end;
 }
 
-// The fields outside the usual case (layout_writer.cpp).
+// The fields outside the usual case (layout_writer.cpp); a value that is
+// not finite, which never takes the usual way, is thrown there.
 char* put_fixed_in_general(char* p, double value, int width, int decimals);
 char* put_exponent_in_general(char* p, double value, int width, int digits, bool keep_zero);
 
 // Thrown for a real that is not a finite number (non_finite_result).
 [[noreturn]] void not_finite(double value);
 
-// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
+// Fw.d of a finite value (else not_finite): |value| rounded to d decimals; a minus sign
 // whenever value < 0, also when the rounded number is zero, never for
 // negative zero.
 [[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width, int decimals) {
@@ -288,12 +289,16 @@ char* put_exponent_in_general(char* p, double value, int width, int digits, bool
 // Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
 // digits rounded from the exact value (ties to even); e as E+nn for
 // |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
-// when the field has room for it; a minus sign when value < 0.
+// when the field has room for it; a minus sign when value < 0. A value that
+// is not finite: not_finite.
 [[gnu::always_inline]] inline char* put_exponent(char* p, double value, int width, int digits) {
   const bool negative = value < 0;
   const int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
   const bool keep_zero = length <= width;
-  if (length - (keep_zero ? 0 : 1) > width) return put_asterisks(p, width);
+  if (length - (keep_zero ? 0 : 1) > width) {
+    if (!std::isfinite(value)) not_finite(value);
+    return put_asterisks(p, width);
+  }
   int exponent = 0;
   std::uint32_t rounded = 0;
   if (value == 0 || exponent_digits_in_double(std::fabs(value), digits, rounded, exponent)) {

@@ -295,7 +295,6 @@ void write_records(output_stream& out, const record_layout& layout,
       if (step.kind != layout_step_kind::fixed && step.kind != layout_step_kind::exponent) {
         wrong_value(layout, next - 1, value);
       }
-      if (!std::isfinite(*x)) not_finite(*x);
       char* p = w.reserve_after_skip(skip, step.width);
       w.advance_to(step.kind == layout_step_kind::fixed
                        ? put_fixed(p, *x, step.width, step.digits)
@@ -339,6 +338,7 @@ std::string captured(const auto& write) {
 // The fields outside the usual case.
 
 char* fields::put_fixed_in_general(char* p, double value, int width, int decimals) {
+  if (!std::isfinite(value)) not_finite(value);
   const double magnitude = std::fabs(value);
   const bool negative = value < 0;
   std::uint64_t rounded = 0;
@@ -350,6 +350,7 @@ char* fields::put_fixed_in_general(char* p, double value, int width, int decimal
 
 char* fields::put_exponent_in_general(char* p, double value, int width, int digits,
                                       bool keep_zero) {
+  if (!std::isfinite(value)) not_finite(value);
   int exponent = 0;
   std::uint64_t rounded = 0;
   if (value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent)) {

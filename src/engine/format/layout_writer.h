@@ -219,13 +219,8 @@ void write_one_record(output_stream& out, output_stream* copy, const Values&... 
                 "write_record writes one record of positioning, texts, Aw, Iw.m, Fw.d and Ew.d");
   static_assert(data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
                 "write_record takes one value for each data descriptor");
-  // Nothing of the record is written when a real is not finite.
-  const auto check = [](const auto& value) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>) {
-      if (!std::isfinite(value)) fields::not_finite(value);
-    }
-  };
-  (check(values), ...);
+  // A real that is not finite throws from its field writer: the record is
+  // then not handed to either stream, so nothing of it is written.
   fields::record_writer w(out);
   char* p = w.reserve(record_bytes(layout));
   p = write_steps<layout>(p, std::forward_as_tuple(values...),
@@ -250,7 +245,6 @@ struct formatted_field_type {
 template <const record_layout& layout, std::size_t field>
 formatted_field_of<layout, field> format_field(double value) {
   constexpr layout_step step = record_steps::data_step(layout, field);
-  if (!std::isfinite(value)) fields::not_finite(value);
   char text[step.width + fields::field_slack];
   if constexpr (step.kind == layout_step_kind::fixed) {
     fields::put_fixed(text, value, step.width, step.digits);
