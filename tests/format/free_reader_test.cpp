@@ -250,6 +250,11 @@ TEST(FreeReader, ReadTextTakesTheFirstColumnsOfOneRecord) {
   EXPECT_EQ(in.read_text(255), "  padded  " + std::string(245, ' '));
   EXPECT_EQ(in.read_text(3), "   ");
   EXPECT_EQ(in.line(), 4);
+
+  // Unfilled: a shorter record as it stands, a longer one cut.
+  in.open_text("ab\n" + long_line + "\n", "names.dat", "run-control file");
+  EXPECT_EQ(in.read_text_unfilled(4096), "ab");
+  EXPECT_EQ(in.read_text_unfilled(72), std::string(72, 'x'));
 }
 
 // LF, CR LF and a CR alone each end a line, in any mixture; a byte-order

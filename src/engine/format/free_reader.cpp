@@ -378,14 +378,18 @@ void input_file::read_list(std::initializer_list<list_target> targets) {
 }
 
 std::string input_file::read_text(int width) {
+  std::string text = read_text_unfilled(width);
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+std::string input_file::read_text_unfilled(int width) {
   if (width < 0) throw std::logic_error("read_text needs a width of 0 or more");
   std::string_view record;
   if (!next_record(record)) fail_end("a line of text");
   const std::string problem = control_character_problem(record);
   if (!problem.empty()) fail(problem);
-  std::string text(record);
-  text.resize(static_cast<std::size_t>(width), ' ');
-  return text;
+  return std::string(record.substr(0, static_cast<std::size_t>(width)));
 }
 
 void input_file::fail(std::string_view what) const {

@@ -56,6 +56,9 @@ class input_file {
   // in the record is an input error: text records are copied into the
   // report and into paths.
   std::string read_text(int width);
+  // The same record without the blanks that fill a shorter one: its first
+  // `width` characters, or all of a shorter record.
+  std::string read_text_unfilled(int width);
 
   // Line number (1-based) of the record read last; 0 before the first read.
   int line() const { return line_; }
