@@ -130,13 +130,17 @@ TEST(FreeReader, ANumberIsTheDoubleNearestToItsText) {
                                     "8.5e-15"};
   testing_support::repeatable_numbers numbers(2718281828459045u);
   for (int i = 0; i < 4000; ++i) {
-    const int digits = 1 + static_cast<int>(numbers.next() % 20);
-    std::string mantissa;
-    for (int k = 0; k < digits; ++k) mantissa += static_cast<char>('0' + numbers.next() % 10);
-    mantissa.insert(numbers.next() % (mantissa.size() + 1), ".");
-    const int exponent = static_cast<int>(numbers.next() % 61) - 30;
-    texts.push_back((numbers.next() % 2 == 0 ? "-" : "") + mantissa + "e" +
-                    std::to_string(exponent));
+    // Built by appending (GCC 12 at -O3 warns falsely on an insert here).
+    std::string text = numbers.next() % 2 == 0 ? "-" : "";
+    const auto digits = 1 + numbers.next() % 20;
+    const auto point = numbers.next() % (digits + 1);
+    for (std::uint64_t k = 0; k <= digits; ++k) {
+      if (k == point) text += '.';
+      if (k < digits) text += static_cast<char>('0' + numbers.next() % 10);
+    }
+    text += 'e';
+    text += std::to_string(static_cast<int>(numbers.next() % 61) - 30);
+    texts.push_back(text);
   }
   std::string file;
   for (const std::string& t : texts) file += t + "\n";
