@@ -351,12 +351,6 @@ class record_writer {
     p_ = p + 2;
   }
 
-  // What the call has written so far.
-  std::string_view call_bytes() const {
-    const char* start = out_.buffer + out_.used;
-    return {start, static_cast<std::size_t>(p_ - start)};
-  }
-
   void finish() { finish_call(out_, static_cast<std::size_t>(p_ - out_.buffer)); }
 
  private:

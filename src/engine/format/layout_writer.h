@@ -222,13 +222,22 @@ void write_one_record(output_stream& out, output_stream* copy, const Values&... 
   // A real that is not finite throws from its field writer: the record is
   // then not handed to either stream, so nothing of it is written.
   fields::record_writer w(out);
-  char* p = w.reserve(record_bytes(layout));
-  p = write_steps<layout>(p, std::forward_as_tuple(values...),
-                          std::make_index_sequence<layout.steps().size()>{});
+  // Every step of such a record writes its full width, so the record has
+  // exactly `bytes` bytes, CR LF included.
+  constexpr std::size_t bytes = record_bytes(layout);
+  char* const start = w.reserve(bytes);
+  char* p = write_steps<layout>(start, std::forward_as_tuple(values...),
+                                std::make_index_sequence<layout.steps().size()>{});
   p[0] = '\r';
   p[1] = '\n';
   w.advance_to(p + 2);
-  if (copy != nullptr) put_text(*copy, w.call_bytes());
+  if (copy != nullptr) {
+    fields::record_writer c(*copy);
+    char* const q = c.reserve(bytes);
+    std::memcpy(q, start, bytes);
+    c.advance_to(q + bytes);
+    c.finish();
+  }
   w.finish();
 }
 
