@@ -164,8 +164,8 @@ template <class Unsigned>
 
 // Ew.d of the d significant digits `rounded` (10^(d - 1) <= rounded < 10^d,
 // or 0 for a zero value) with the exponent field of e, a 0 before the point
-// when keep_zero, a minus sign when `negative`, in `length` characters
-// right-justified; the caller has checked that they fit.
+// when keep_zero, a minus sign when `negative`, right-justified; the caller
+// has checked that the number fits the field.
 template <class Unsigned>
 [[gnu::always_inline]] inline char* put_exponent_digits(char* p, Unsigned rounded, int exponent,
                                                         bool negative, int width, int digits,
@@ -274,9 +274,9 @@ char* put_exponent_in_general(char* p, double value, int width, int digits, bool
 // Thrown for a real that is not a finite number (non_finite_result).
 [[noreturn]] void not_finite(double value);
 
-// Fw.d of a finite value (else not_finite): |value| rounded to d decimals; a minus sign
-// whenever value < 0, also when the rounded number is zero, never for
-// negative zero.
+// Fw.d of a finite value (else not_finite): |value| rounded to d decimals;
+// a minus sign whenever value < 0, also when the rounded number is zero,
+// never for negative zero.
 [[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width, int decimals) {
   std::uint32_t rounded = 0;
   if (decimals <= largest_exact_power_of_ten &&
