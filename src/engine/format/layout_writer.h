@@ -251,8 +251,10 @@ struct formatted_field_type {
   using type = formatted_field<step.kind, step.width, step.digits>;
 };
 
+// Inlined like the field writers of write_record, so that the field is
+// formatted in place rather than through a call per value.
 template <const record_layout& layout, std::size_t field>
-formatted_field_of<layout, field> format_field(double value) {
+[[gnu::always_inline]] inline formatted_field_of<layout, field> format_field(double value) {
   constexpr layout_step step = record_steps::data_step(layout, field);
   char text[step.width + fields::field_slack];
   if constexpr (step.kind == layout_step_kind::fixed) {
