@@ -1,6 +1,7 @@
 #include "engine/format/free_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstddef>
@@ -17,6 +18,14 @@ namespace korvu {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The bytes that end a value: blank, tab and comma, looked up by byte.
+constexpr auto value_ends = [] {
+  std::array<bool, 256> ends{};
+  ends[' '] = ends['\t'] = ends[','] = true;
+  return ends;
+}();
+bool ends_value(char c) { return value_ends[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The offending text as a message shows it: control bytes replaced, and cut
@@ -56,7 +65,7 @@ class record_tokens {
       }
     }
     const std::size_t start = p_;
-    while (p_ < r_.size() && !is_blank(r_[p_]) && r_[p_] != ',') ++p_;
+    while (p_ < r_.size() && !ends_value(r_[p_])) ++p_;
     after_value_ = p_ > start;
     return r_.substr(start, p_ - start);
   }
