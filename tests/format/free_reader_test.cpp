@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "format/repeatable_numbers.h"
 #include "format/scratch_folder.h"
 
 namespace korvu {
@@ -67,6 +71,7 @@ TEST(FreeReader, AcceptsEveryNumberForm) {
       {"-0", -0.0},
       {"1e-400", 0.0},
       {"0.0001e-320", 0.0},
+      {"-10000e-330", -0.0},
       {"1e-310", 1e-310},
       {"00012", 12.0},
       {"1.7976931348623157E308", std::numeric_limits<double>::max()},
@@ -103,6 +108,53 @@ TEST(FreeReader, AcceptsEveryNumberForm) {
   }
 }
 
+// Numbers whose digits and power of ten a double holds exactly are built
+// from one product or quotient, all others by std::from_chars: both give the
+// double nearest to the text. Texts around the edges of the first way
+// (digits just below and above 2^53, powers of ten of 22 and 23 either way,
+// many trailing zeros) and random ones read as std::from_chars reads them.
+TEST(FreeReader, ANumberIsTheDoubleNearestToItsText) {
+  std::vector<std::string> texts = {"9007199254740991",
+                                    "9007199254740992",
+                                    "9007199254740993",
+                                    "900719925474099.3",
+                                    "1e22",
+                                    "1e23",
+                                    "1e-22",
+                                    "1e-23",
+                                    "123456789012345e7",
+                                    "123456789012345e8",
+                                    "4.9406564584124654e-324",
+                                    "2.5000000000000000000000",
+                                    "0.30000000000000004",
+                                    "8.5e-15"};
+  testing_support::repeatable_numbers numbers(2718281828459045u);
+  for (int i = 0; i < 4000; ++i) {
+    // Built by appending (GCC 12 at -O3 warns falsely on an insert here).
+    std::string text = numbers.next() % 2 == 0 ? "-" : "";
+    const auto digits = 1 + numbers.next() % 20;
+    const auto point = numbers.next() % (digits + 1);
+    for (std::uint64_t k = 0; k <= digits; ++k) {
+      if (k == point) text += '.';
+      if (k < digits) text += static_cast<char>('0' + numbers.next() % 10);
+    }
+    text += 'e';
+    text += std::to_string(static_cast<int>(numbers.next() % 61) - 30);
+    texts.push_back(text);
+  }
+  std::string file;
+  for (const std::string& t : texts) file += t + "\n";
+  input_file in;
+  in.open_text(file, "data.inp", "input data file");
+  for (const std::string& t : texts) {
+    double expected = 0;
+    std::from_chars(t.data(), t.data() + t.size(), expected);
+    double x = 0;
+    in.read_list({&x});
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(expected)) << t;
+  }
+}
+
 TEST(FreeReader, BadValuesAreInputErrorsNamingFileLineAndText) {
   struct bad_case {
     const char* text;
@@ -123,6 +175,8 @@ TEST(FreeReader, BadValuesAreInputErrorsNamingFileLineAndText) {
       {"3*1.0", false, "input data file data.inp, line 2: '3*1.0' is not a number"},
       {"1.0/", false, "input data file data.inp, line 2: '1.0/' is not a number"},
       {"1e999", false, "input data file data.inp, line 2: '1e999' is too large a number"},
+      {"-0.0002e313", false,
+       "input data file data.inp, line 2: '-0.0002e313' is too large a number"},
       {"5.5", true, "input data file data.inp, line 2: '5.5' is not an integer"},
       {"5.", true, "input data file data.inp, line 2: '5.' is not an integer"},
       {"5E3", true, "input data file data.inp, line 2: '5E3' is not an integer"},
@@ -200,6 +254,11 @@ TEST(FreeReader, ReadTextTakesTheFirstColumnsOfOneRecord) {
   EXPECT_EQ(in.read_text(255), "  padded  " + std::string(245, ' '));
   EXPECT_EQ(in.read_text(3), "   ");
   EXPECT_EQ(in.line(), 4);
+
+  // Unfilled: a shorter record as it stands, a longer one cut.
+  in.open_text("ab\n" + long_line + "\n", "names.dat", "run-control file");
+  EXPECT_EQ(in.read_text_unfilled(4096), "ab");
+  EXPECT_EQ(in.read_text_unfilled(72), std::string(72, 'x'));
 }
 
 // LF, CR LF and a CR alone each end a line, in any mixture; a byte-order

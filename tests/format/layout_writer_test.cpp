@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -264,6 +265,11 @@ TEST(LayoutWriter, ALayoutInPiecesIsTheLayoutOfTheirText) {
 
 // A real that is not a finite number never reaches a field: the call throws
 // and writes nothing; the single-field functions show it as text.
+// Records whose layout the compiler walks, with a real in the middle, and an
+// Ew.d too narrow for any value (asterisks).
+constexpr record_layout finite_check_layout{"(5X, F8.2, 2X, E10.3, A3)"};
+constexpr record_layout narrow_exponent_layout{"(E5.3)"};
+
 TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
   const double nan_value = std::numeric_limits<double>::quiet_NaN();
   const double inf_value = std::numeric_limits<double>::infinity();
@@ -288,6 +294,27 @@ TEST(LayoutWriter, AFigureThatIsNotFiniteStopsTheCallBeforeAnythingIsWritten) {
                  non_finite_result);
     EXPECT_EQ(captured, "before\r\n");
     EXPECT_EQ(out.used, 0u);
+  }
+  // The same for records written by write_record, to one stream or to two,
+  // and for a field formatted ahead.
+  for (const double bad : {nan_value, -inf_value}) {
+    std::string report = "before\r\n";
+    std::string plot = "before\r\n";
+    const auto first = std::make_unique<output_stream>();
+    const auto second = std::make_unique<output_stream>();
+    first->capture = &report;
+    second->capture = &plot;
+    EXPECT_THROW(write_record<finite_check_layout>(*first, 1.0, bad, std::string_view("FT.")),
+                 non_finite_result);
+    EXPECT_THROW(write_record_to_both<finite_check_layout>(*first, *second, 1.0, bad,
+                                                           std::string_view("FT.")),
+                 non_finite_result);
+    EXPECT_THROW(write_record<narrow_exponent_layout>(*first, bad), non_finite_result);
+    EXPECT_THROW((format_field<finite_check_layout, 0>(bad)), non_finite_result);
+    EXPECT_EQ(report, "before\r\n");
+    EXPECT_EQ(plot, "before\r\n");
+    EXPECT_EQ(first->used, 0u);
+    EXPECT_EQ(second->used, 0u);
   }
   EXPECT_EQ(format_fixed(nan_value, 5, 1), "  NaN");
   EXPECT_EQ(format_exponent(-inf_value, 10, 3), " -Infinity");
@@ -552,18 +579,20 @@ TEST(LayoutWriter, NumberFieldsRoundTheExactValueLikeToChars) {
   EXPECT_EQ(fields_unlike_the_reference(values, descriptors), 0);
 }
 
-// Fields of at most 32 columns with at most eight digits are written from
-// one word of digits, the others digit by digit: both agree with the exact
-// value where a field passes from one way to the other (32 and 33 columns,
-// seven and eight decimals, eight and nine significant digits, rounded
-// numbers just below and from 10^8 on), on ties at every decimal kept, and
-// around the powers of ten where the exponent changes.
+// The usual fields are rounded from one product in double precision, the
+// others (and values whose product lies on a half) from the exact binary
+// value: both agree with the exact value where a field passes from
+// one way to the other (eight and nine significant digits, scaled values
+// just below and from 2^30 on, powers of ten beyond 10^22), on ties at every
+// decimal kept and on the doubles just beside them, and around the powers of
+// ten where the exponent changes.
 TEST(LayoutWriter, ShortAndLongFieldsAgreeWithTheExactValue) {
   const std::vector<real_descriptor> descriptors = {
-      {'F', 5, 1},  {'F', 9, 7},  {'F', 10, 1}, {'F', 10, 4}, {'F', 12, 7},
-      {'F', 12, 8}, {'F', 32, 3}, {'F', 33, 3}, {'F', 32, 7}, {'E', 9, 1},
-      {'E', 6, 1},  {'E', 14, 7}, {'E', 15, 8}, {'E', 16, 9}, {'E', 32, 5},
-      {'E', 33, 5}, {'E', 32, 8}, {'E', 12, 3}, {'E', 11, 3},
+      {'F', 5, 1},  {'F', 9, 7},   {'F', 10, 1},  {'F', 10, 4},  {'F', 12, 7}, {'F', 12, 8},
+      {'F', 32, 3}, {'F', 33, 3},  {'F', 32, 7},  {'F', 9, 2},   {'F', 9, 3},  {'F', 13, 0},
+      {'F', 40, 9}, {'F', 40, 22}, {'F', 40, 23}, {'E', 9, 1},   {'E', 6, 1},  {'E', 14, 7},
+      {'E', 15, 8}, {'E', 16, 9},  {'E', 32, 5},  {'E', 33, 5},  {'E', 32, 8}, {'E', 12, 3},
+      {'E', 11, 3}, {'E', 9, 2},   {'E', 16, 4},  {'E', 40, 25},
   };
   std::vector<double> values = {0.0, 1.0, 99999999.0, 9999999.95, 99999999.5, 100000000.0};
   for (int k = -12; k <= 12; ++k) {
@@ -579,6 +608,16 @@ TEST(LayoutWriter, ShortAndLongFieldsAgreeWithTheExactValue) {
   for (int j = 1; j <= 12; ++j) {
     for (const std::int64_t m : {1, 3, 5, 7, 123, 4567, 99999999, 199999999, 999999999}) {
       values.push_back(std::ldexp(static_cast<double>(m), -j));
+    }
+  }
+  // Halves k + 1/2 of the last digit kept, and the few doubles on each side
+  // of them: some of their products are rounded onto the half itself, where
+  // only the exact value tells the way.
+  for (int d = 0; d <= 9; ++d) {
+    for (const double k : {0.0, 1.0, 12.0, 99.0, 1234.0, 99999.0, 1073741823.0, 1073741824.0}) {
+      double x = (k + 0.5) / std::pow(10.0, d);
+      for (int step = 0; step < 4; ++step) x = std::nextafter(x, 0.0);
+      for (int step = 0; step < 9; ++step, x = std::nextafter(x, 2.0 * x)) values.push_back(x);
     }
   }
   testing_support::repeatable_numbers numbers(1181783497276652981u);

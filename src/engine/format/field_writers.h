@@ -7,9 +7,11 @@
 // Each field writer writes its field at `p` and returns the position after
 // it; every place a field is written to has `field_slack` bytes of room
 // after it. Reals are rounded from their exact binary value, ties to even:
-// the usual fields (at most 32 columns, at most eight digits, values from
-// 2^-11 to 2^53 times the power of ten of the field) here in 64-bit words,
-// every other field in the general path of layout_writer.cpp.
+// the usual fields (fewer than 2^30 units of the last digit kept, at most
+// eight digits in an exponent field) here from one product in double
+// precision wherever that gives the exact rounding, every other field in
+// the general path of layout_writer.cpp. Digits are written from the end of
+// the field backwards, two at a time.
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -17,8 +19,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/format/exact_powers_of_ten.h"
 #include "engine/format/output_stream.h"
-#include "engine/format/wide_product.h"
 
 namespace korvu::fields {
 
@@ -63,134 +65,50 @@ inline constexpr std::uint64_t powers_of_ten[20] = {1u,
                                                     1000000000000000000u,
                                                     10000000000000000000u};
 
-// ---------------------------------------------------------------------------
-// Exact decimal rounding of the usual fields. A double is m * 2^e exactly;
-// the fields need round(|x| * 10^s) to the nearest integer, an exact tie to
-// the even one.
-
-// round(n / 2^k), ties to even, for 0 < k < 64; false when it does not fit
-// 64 bits.
-[[gnu::always_inline]] inline bool round_shift_in_words(uint128 n, int k, std::uint64_t& rounded) {
-  if ((n.hi >> k) != 0) return false;
-  const std::uint64_t v = (n.lo >> k) | (n.hi << (64 - k));
-  if (v == UINT64_MAX) return false;
-  const std::uint64_t rest = n.lo & ((std::uint64_t{1} << k) - 1);
-  const std::uint64_t half = std::uint64_t{1} << (k - 1);
-  // Up when above the half, or on it with v odd.
-  rounded = v + (rest + (v & 1) > half ? 1 : 0);
-  return true;
-}
-
-struct binary_value {
-  std::uint64_t m;  // significand, above 0
-  int e;            // |x| = m * 2^e
-};
-
-[[gnu::always_inline]] inline binary_value decompose(double magnitude) {
-  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-  if (biased == 0) return {fraction, -1074};
-  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
-
-// round(m * 2^e * 10^s), ties to even, in the fields' usual case: a value
-// from 2^-11 to 2^53 times at most 10^19, in 64-bit words; false for any
-// other (then the general path).
-[[gnu::always_inline]] inline bool round_scaled_usual(const binary_value& x, int s,
-                                                      std::uint64_t& rounded) {
-  if (s < 0 || s > 19 || x.e >= 0 || x.e <= -64) return false;
-  return round_shift_in_words(wide_product(x.m, powers_of_ten[s]), -x.e, rounded);
-}
-
 inline constexpr char digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// floor(log10 |x|) + 1 from the binary exponent b of |x| (2^b <= |x| <
-// 2^(b + 1)): the product with 78913 / 2^18 is floor(b log10 2) for every
-// binary exponent of a double, so this is the decimal exponent of |x| or one
-// less.
-inline int decimal_exponent_at_most(int binary_exponent) {
-  return ((binary_exponent * 78913) >> 18) + 1;
-}
+// ---------------------------------------------------------------------------
+// Digits, written backwards from the end of their place: a number field
+// knows where its last character goes, not where its first one does.
 
-// The d significant digits of |x| > 0, rounded, as an integer R with
-// 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E, for
-// the usual fields (round_scaled_usual; false for others): E from
-// decimal_exponent_at_most is the exponent or one less, so a rounded R above
-// 10^d takes the next exponent, and R = 10^d is the carry of 9.9996 to
-// 0.100E+02.
-[[gnu::always_inline]] inline bool usual_exponent_digits(double magnitude, int digits,
-                                                         std::uint64_t& rounded, int& exponent) {
-  const binary_value x = decompose(magnitude);
-  if (x.e >= 0 || x.e <= -64) return false;  // outside the usual case, which is normal
-  int e = decimal_exponent_at_most(52 + x.e);
-  const std::uint64_t low = powers_of_ten[digits - 1];
-  const std::uint64_t high = powers_of_ten[digits];
-  std::uint64_t r = 0;
-  if (!round_scaled_usual(x, digits - e, r)) return false;
-  if (r > high) {
-    ++e;
-    if (!round_scaled_usual(x, digits - e, r)) return false;
+// The `count` lowest decimal digits of v (leading zeros included), two at a
+// time, ending before `end`; drops them from v and returns the position of
+// the first.
+template <class Unsigned>
+[[gnu::always_inline]] inline char* put_last_digits(char* end, Unsigned& v, int count) {
+  for (; count >= 2; count -= 2) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * pair, 2);
   }
-  if (r == high) {
-    r = low;
-    ++e;
+  if (count == 1) {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
   }
-  if (r < low || r >= high) return false;
-  rounded = r;
-  exponent = e;
-  return true;
+  return end;
 }
 
-// Short fields: the usual number fields of the report (at most 32 columns,
-// at most eight digits) are written from the digits of the rounded integer,
-// eight at a time in one 64-bit word: 32 blanks, then the number from its
-// first character on, each word store ending in the slack after the field.
-// Everything else takes the digit loops of the general path. Both write the same
-// characters; only the way of putting them differs.
-
-inline constexpr int short_field_width = 32;
-inline constexpr std::uint32_t short_field_limit = 100000000;  // the eight digits
-inline constexpr std::uint64_t zero_bytes = 0x3030303030303030u;
-
-// The eight decimal digits of v < 10^8 as numbers 0 to 9 in the bytes of a
-// word, leading zeros included, the first digit in the lowest byte: v is cut
-// into two groups of four digits (32-bit lanes), each into two of two
-// (16-bit lanes), each into two digits (bytes). The quotients by 100 and by
-// 10 are products with 10486 / 2^20 and 103 / 2^10, exact for groups below
-// 10000 and 100, and no lane carries into the next.
-[[gnu::always_inline]] constexpr std::uint64_t eight_digit_values(std::uint32_t v) {
-  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
-  const std::uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007Fu;
-  x = hundreds | ((x - hundreds * 100) << 16);
-  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000Fu;
-  return tens | ((x - tens * 10) << 8);
-}
-
-// The same for the four digits of v < 10^4, in the four lowest bytes.
-[[gnu::always_inline]] constexpr std::uint64_t four_digit_values(std::uint32_t v) {
-  const std::uint64_t hundreds = (std::uint64_t{v} * 10486) >> 20;
-  const std::uint64_t x = hundreds | ((v - hundreds * 100) << 16);
-  const std::uint64_t tens = ((x * 103) >> 10) & 0x000F000Fu;
-  return tens | ((x - tens * 10) << 8);
-}
-
-// The eight bytes of w at p, the lowest first.
-[[gnu::always_inline]] inline void store_bytes(char* p, std::uint64_t w) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &w, sizeof w);
-  } else {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<char>(w >> (8 * i));
+// All digits of v, at least one (0 is written as 0), ending before `end`;
+// returns the position of the first.
+template <class Unsigned>
+[[gnu::always_inline]] inline char* put_all_digits(char* end, Unsigned v) {
+  while (v >= 100) {
+    const auto pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * pair, 2);
   }
-}
-
-// The last n of the eight digit characters of a word, 1 <= n <= 8, from p
-// on; zero bytes follow them up to p + 8.
-[[gnu::always_inline]] inline void store_last_digits(char* p, std::uint64_t chars, int n) {
-  store_bytes(p, chars >> (8 * (8 - n)));
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, digit_pairs + 2 * static_cast<unsigned>(v), 2);
+    return end;
+  }
+  *--end = static_cast<char>('0' + v);
+  return end;
 }
 
 // The exponent fields E-99 ... E+99, four characters each.
@@ -223,83 +141,147 @@ inline constexpr exponent_field_table exponent_fields = [] {
   std::memcpy(x + 2, digit_pairs + 2 * (magnitude % 100), 2);
 }
 
-// Fw.d of the rounded magnitude r < 10^8, 1 <= d <= 7, w <= 32.
-[[gnu::always_inline]] inline char* put_short_fixed(char* p, std::uint32_t rounded, bool negative,
-                                                    int width, int decimals) {
-  const std::uint64_t digits = eight_digit_values(rounded);
-  // Leading zeros are the lowest zero bytes (all eight for 0).
-  const int count = 8 - static_cast<int>(static_cast<unsigned>(std::countr_zero(digits)) / 8);
-  int shown = count > decimals ? count : decimals + 1;  // with the 0 before the point
-  int length = (negative ? 1 : 0) + shown + 1;
-  if (length > width && count <= decimals) {  // the optional 0
-    --shown;
-    --length;
-  }
-  if (length > width) return put_asterisks(p, width);
-  const std::uint64_t chars = digits + zero_bytes;
-  std::memcpy(p, thirty_two_blanks, field_slack);
-  // The sign, written over by the first digit when there is none.
-  char* q = p + width - length;
-  *q = '-';
-  q += negative ? 1 : 0;
-  // All shown digits, then the point and the decimals one place further on.
-  const int integer_digits = shown - decimals;
-  store_last_digits(q, chars, shown);
-  store_last_digits(q + integer_digits + 1, chars, decimals);
-  q[integer_digits] = '.';
-  return p + width;
+// Fw.d of |value| rounded to the integer `rounded` (d decimals): the
+// decimals, the point, the integer part (a 0 when it is zero, left out when
+// only that makes the number fit; with no decimals it is the only digit and
+// always kept), a minus sign when `negative`; asterisks when it does not fit.
+template <class Unsigned>
+[[gnu::always_inline]] inline char* put_fixed_digits(char* p, Unsigned rounded, bool negative,
+                                                     int width, int decimals) {
+  // The columns left for the digits of the integer part.
+  const int room = width - 1 - decimals - (negative ? 1 : 0);
+  if (room < (decimals == 0 ? 1 : 0)) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width));
+  char* const end = p + width;
+  char* q = put_last_digits(end, rounded, decimals);
+  *--q = '.';
+  // `rounded` is now the integer part.
+  if (room < 20 && rounded >= powers_of_ten[room]) return put_asterisks(p, width);
+  if (rounded != 0 || room > 0) q = put_all_digits(q, rounded);
+  if (negative) *--q = '-';
+  return end;
 }
 
-// Ew.d of the d significant digits r, 10^(d - 1) <= r < 10^d (r = 0 for a
-// zero value), 1 <= d <= 8, w <= 32, with the exponent field of e; a 0
-// before the point when keep_zero; `length` the characters of the number.
-[[gnu::always_inline]] inline char* put_short_exponent(char* p, std::uint32_t rounded, int exponent,
-                                                       bool negative, int width, int digits,
-                                                       bool keep_zero, int length) {
-  std::memcpy(p, thirty_two_blanks, field_slack);
-  // Sign and 0, each written over by what follows when it is not there.
-  char* q = p + width - length;
-  *q = '-';
-  q += negative ? 1 : 0;
-  *q = '0';
-  q += keep_zero ? 1 : 0;
-  *q++ = '.';
-  if (digits <= 4) {  // the usual mantissas, from one group of four
-    store_last_digits(q, (four_digit_values(rounded) + zero_bytes) << 32, digits);
-  } else {
-    store_last_digits(q, eight_digit_values(rounded) + zero_bytes, digits);
+// Ew.d of the d significant digits `rounded` (10^(d - 1) <= rounded < 10^d,
+// or 0 for a zero value) with the exponent field of e, a 0 before the point
+// when keep_zero, a minus sign when `negative`, right-justified; the caller
+// has checked that the number fits the field.
+template <class Unsigned>
+[[gnu::always_inline]] inline char* put_exponent_digits(char* p, Unsigned rounded, int exponent,
+                                                        bool negative, int width, int digits,
+                                                        bool keep_zero) {
+  put_blanks(p, static_cast<std::size_t>(width));
+  char* const end = p + width;
+  put_exponent_field(end - 4, exponent);
+  char* q = put_last_digits(end - 4, rounded, digits);
+  *--q = '.';
+  if (keep_zero) *--q = '0';
+  if (negative) *--q = '-';
+  return end;
+}
+
+// ---------------------------------------------------------------------------
+// Rounding. The fields need round(|x| * 10^s) from the exact value of x, to
+// the nearest integer and an exact tie to the even one. The usual fields
+// take it from one product (or quotient) in double precision; the others,
+// and the few values where that is not certain, from the exact binary value
+// in integer arithmetic (layout_writer.cpp).
+
+// round(P), ties to even, from y: the exact value P = |x| * 10^s rounded
+// once to a double (a product or quotient with an exact power of ten).
+// Rounding to a double keeps the order of numbers, and every half k + 1/2
+// below 2^30 is a double, so y lies on the same side of each half as P, or
+// on it. Then y rounds as P does, unless it lies exactly on a half (P an
+// exact tie, or rounded onto one): false then, and for y from 2^30 on or not
+// a number; the caller then takes the exact path.
+[[gnu::always_inline]] inline bool round_in_double(double y, std::uint32_t& rounded) {
+  if (!(y < 0x1p30)) return false;
+  const auto whole = static_cast<std::int32_t>(y);         // y >= 0: its integer part
+  const double fraction = y - static_cast<double>(whole);  // exact
+  if (fraction == 0.5) return false;
+  rounded = static_cast<std::uint32_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
+// floor(log10 |x|) + 1 from the binary exponent b of |x| (2^b <= |x| <
+// 2^(b + 1)): the product with 78913 / 2^18 is floor(b log10 2) for every
+// binary exponent of a double, so this is the decimal exponent of |x| or one
+// less.
+[[gnu::always_inline]] inline int decimal_exponent_at_most(int binary_exponent) {
+  return ((binary_exponent * 78913) >> 18) + 1;
+}
+
+// The d significant digits of |x| > 0, rounded, as an integer R with
+// 10^(d - 1) <= R < 10^d, and the exponent E with |x| ~ R / 10^d * 10^E, by
+// round_in_double, for a normal |x| and d <= 8; false where that does not
+// give them. E from decimal_exponent_at_most is the exponent or one less, so
+// a rounded R above 10^d takes the next exponent, and R = 10^d is the carry
+// of 9.9996 to 0.100E+02.
+[[gnu::always_inline]] inline bool exponent_digits_in_double(double magnitude, int digits,
+                                                             std::uint32_t& rounded,
+                                                             int& exponent) {
+  const auto biased = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF);
+  if (biased == 0 || biased == 0x7FF || digits > 8) return false;
+  int e = decimal_exponent_at_most(biased - 1023);
+  const auto low = static_cast<std::uint32_t>(powers_of_ten[digits - 1]);
+  const auto high = static_cast<std::uint32_t>(powers_of_ten[digits]);
+  // |x| * 10^(d - e), by a product or a quotient with an exact power.
+  const auto scaled = [magnitude](int s) {
+    return s >= 0 ? magnitude * exact_powers_of_ten[s] : magnitude / exact_powers_of_ten[-s];
+  };
+  std::uint32_t r = 0;
+  if (digits - e > largest_exact_power_of_ten || digits - e < 1 - largest_exact_power_of_ten ||
+      !round_in_double(scaled(digits - e), r)) {
+    return false;
   }
-  put_exponent_field(q + digits, exponent);
-  return p + width;
+  if (r > high) {
+    ++e;
+    if (!round_in_double(scaled(digits - e), r)) return false;
+  }
+  if (r == high) {
+    r = low;
+    ++e;
+  }
+  if (r < low || r >= high) return false;
+  rounded = r;
+  exponent = e;
+  return true;
 }
 
 // Iw.m: at least `min_digits` digits of |value| (none for zero when m is 0),
-// a minus sign for a negative value, right-justified; asterisks when wider
-// (layout_writer.cpp).
-char* put_integer(char* p, long long value, int width, int min_digits);
+// a minus sign for a negative value, right-justified; asterisks when wider.
+[[gnu::always_inline]] inline char* put_integer(char* p, long long value, int width,
+                                                int min_digits) {
+  unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  // Digits of the magnitude, zeros added up to m.
+  int count = 0;
+  for (unsigned long long v = magnitude; v != 0; v /= 10) ++count;
+  if (count < min_digits) count = min_digits;
+  if ((value < 0 ? 1 : 0) + count > width) return put_asterisks(p, width);
+  put_blanks(p, static_cast<std::size_t>(width));
+  char* const end = p + width;
+  char* q = put_last_digits(end, magnitude, count);
+  if (value < 0) *--q = '-';
+  return end;
+}
 
-// The fields outside the usual case (layout_writer.cpp).
+// The fields outside the usual case (layout_writer.cpp); a value that is
+// not finite, which never takes the usual way, is thrown there.
 char* put_fixed_in_general(char* p, double value, int width, int decimals);
-char* put_exponent_in_general(char* p, double value, int width, int digits, bool keep_zero,
-                              int length);
+char* put_exponent_in_general(char* p, double value, int width, int digits, bool keep_zero);
 
 // Thrown for a real that is not a finite number (non_finite_result).
 [[noreturn]] void not_finite(double value);
 
-// Fw.d of a finite value: |value| rounded to d decimals; a minus sign
-// whenever value < 0, also when the rounded number is zero, never for
-// negative zero; the 0 before the point left out when only that makes the
-// number fit (with no decimals it is the only digit and always kept).
-// The usual fields are short fields rounded in 64-bit words; the others
-// take the digit loops or std::to_chars.
+// Fw.d of a finite value (else not_finite): |value| rounded to d decimals;
+// a minus sign whenever value < 0, also when the rounded number is zero,
+// never for negative zero.
 [[gnu::always_inline]] inline char* put_fixed(char* p, double value, int width, int decimals) {
-  std::uint64_t rounded = 0;
-  const double magnitude = std::fabs(value);
-  const bool usual =
-      decimals >= 1 && decimals <= 7 && width <= short_field_width &&
-      (magnitude == 0 || round_scaled_usual(decompose(magnitude), decimals, rounded));
-  if (usual && rounded < short_field_limit) {
-    return put_short_fixed(p, static_cast<std::uint32_t>(rounded), value < 0, width, decimals);
+  std::uint32_t rounded = 0;
+  if (decimals <= largest_exact_power_of_ten &&
+      round_in_double(std::fabs(value) * exact_powers_of_ten[decimals], rounded)) {
+    return put_fixed_digits(p, rounded, value < 0, width, decimals);
   }
   return put_fixed_in_general(p, value, width, decimals);
 }
@@ -307,24 +289,22 @@ char* put_exponent_in_general(char* p, double value, int width, int digits, bool
 // Ew.d of a finite value: 0.d1d2...dd times 10**e with the d significant
 // digits rounded from the exact value (ties to even); e as E+nn for
 // |e| <= 99 and as +nnn beyond. Zero is 0.00...E+00. A 0 before the point
-// when the field has room for it (keep_zero); a minus sign when value < 0;
-// `length` the characters of the number, at most the width.
+// when the field has room for it; a minus sign when value < 0. A value that
+// is not finite: not_finite.
 [[gnu::always_inline]] inline char* put_exponent(char* p, double value, int width, int digits) {
   const bool negative = value < 0;
-  int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
+  const int length = (negative ? 1 : 0) + 1 + 1 + digits + 4;
   const bool keep_zero = length <= width;
-  if (!keep_zero) --length;
-  if (length > width) return put_asterisks(p, width);
-  int exponent = 0;
-  std::uint64_t rounded = 0;
-  const bool usual =
-      digits <= 8 && width <= short_field_width &&
-      (value == 0 || usual_exponent_digits(std::fabs(value), digits, rounded, exponent));
-  if (usual) {
-    return put_short_exponent(p, static_cast<std::uint32_t>(rounded), exponent, negative, width,
-                              digits, keep_zero, length);
+  if (length - (keep_zero ? 0 : 1) > width) {
+    if (!std::isfinite(value)) not_finite(value);
+    return put_asterisks(p, width);
   }
-  return put_exponent_in_general(p, value, width, digits, keep_zero, length);
+  int exponent = 0;
+  std::uint32_t rounded = 0;
+  if (value == 0 || exponent_digits_in_double(std::fabs(value), digits, rounded, exponent)) {
+    return put_exponent_digits(p, rounded, exponent, negative, width, digits, keep_zero);
+  }
+  return put_exponent_in_general(p, value, width, digits, keep_zero);
 }
 
 // Aw: right-justified when shorter than w, else its first w characters;
@@ -369,12 +349,6 @@ class record_writer {
     p[0] = '\r';
     p[1] = '\n';
     p_ = p + 2;
-  }
-
-  // What the call has written so far.
-  std::string_view call_bytes() const {
-    const char* start = out_.buffer + out_.used;
-    return {start, static_cast<std::size_t>(p_ - start)};
   }
 
   void finish() { finish_call(out_, static_cast<std::size_t>(p_ - out_.buffer)); }

@@ -1,17 +1,31 @@
 #include "engine/format/free_reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/format/exact_powers_of_ten.h"
 
 namespace korvu {
 
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// The bytes that end a value: blank, tab and comma, looked up by byte.
+constexpr auto value_ends = [] {
+  std::array<bool, 256> ends{};
+  ends[' '] = ends['\t'] = ends[','] = true;
+  return ends;
+}();
+bool ends_value(char c) { return value_ends[static_cast<unsigned char>(c)]; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The offending text as a message shows it: control bytes replaced, and cut
@@ -51,7 +65,7 @@ class record_tokens {
       }
     }
     const std::size_t start = p_;
-    while (p_ < r_.size() && !is_blank(r_[p_]) && r_[p_] != ',') ++p_;
+    while (p_ < r_.size() && !ends_value(r_[p_])) ++p_;
     after_value_ = p_ > start;
     return r_.substr(start, p_ - start);
   }
@@ -82,33 +96,41 @@ parse_result parse_integer(std::string_view token, int& value) {
   return result.ec == std::errc() ? parse_result::ok : parse_result::malformed;
 }
 
-// What the checks of a real token found, to tell an underflow from an
-// overflow and to hand the token to std::from_chars.
+// What the checks of a real token found: the digits of its mantissa as
+// one integer and the power of ten that scales them, to build the value
+// where they allow it and otherwise to hand the token to std::from_chars.
 struct real_form {
+  bool negative;                // a minus sign before the number
+  std::uint64_t digits;         // the mantissa's digits as one integer, while at most 19
+  int digit_count;              // digits of the mantissa, leading zeros included
+  int fraction_digits;          // of them after the point
   long exponent;                // as written, held near 100000 at most
-  int integer_digits;           // significant digits before the point
-  int leading_fraction_zeros;   // zeros after the point before the first significant digit
   std::size_t exponent_letter;  // position of E, e, D or d; 0 when there is none
 };
 
+// The digits from token[p] on into r.digits; the position after them.
+// Beyond 19 digits the integer wraps, and only digit_count is used.
+std::size_t take_digits(std::string_view token, std::size_t p, real_form& r) {
+  for (; p < token.size() && is_digit(token[p]); ++p) {
+    r.digits = r.digits * 10 + static_cast<std::uint64_t>(token[p] - '0');
+    ++r.digit_count;
+  }
+  return p;
+}
+
 // An optional sign and digits with an optional point; false without a digit.
 bool take_mantissa(std::string_view token, std::size_t& p, real_form& r) {
-  if (p < token.size() && (token[p] == '+' || token[p] == '-')) ++p;
-  bool any_digit = false;
-  bool significant = false;
-  for (; p < token.size() && is_digit(token[p]); ++p) {
-    any_digit = true;
-    significant = significant || token[p] != '0';
-    if (significant) ++r.integer_digits;
+  if (p < token.size() && (token[p] == '+' || token[p] == '-')) {
+    r.negative = token[p] == '-';
+    ++p;
   }
+  p = take_digits(token, p, r);
   if (p < token.size() && token[p] == '.') {
-    for (++p; p < token.size() && is_digit(token[p]); ++p) {
-      any_digit = true;
-      if (!significant && token[p] == '0') ++r.leading_fraction_zeros;
-      significant = significant || token[p] != '0';
-    }
+    const int before_point = r.digit_count;
+    p = take_digits(token, p + 1, r);
+    r.fraction_digits = r.digit_count - before_point;
   }
-  return any_digit;
+  return r.digit_count > 0;
 }
 
 // The exponent from token[p] to the end of the token: E, e, D or d, an
@@ -132,6 +154,38 @@ bool take_exponent(std::string_view token, std::size_t& p, real_form& r) {
   return true;
 }
 
+// The value of a checked token from its digits D and the power of ten q it
+// is scaled by (value = D * 10^q), where both are exact as doubles: at most
+// 15 digits (below 2^53) and |q| at most 22. One product or quotient of two
+// exact doubles is the exact value rounded once, as std::from_chars rounds
+// it. False for other tokens.
+bool value_from_digits(const real_form& r, double& value) {
+  if (r.digit_count > 15) return false;
+  const long scale = r.exponent - r.fraction_digits;
+  if (scale < -largest_exact_power_of_ten || scale > largest_exact_power_of_ten) return false;
+  const auto digits = static_cast<double>(static_cast<std::int64_t>(r.digits));
+  const double magnitude =
+      scale >= 0 ? digits * exact_powers_of_ten[scale] : digits / exact_powers_of_ten[-scale];
+  value = r.negative ? -magnitude : magnitude;
+  return true;
+}
+
+// The power of ten of the first significant digit of a checked token, to
+// tell an overflow (0 or above) from an underflow: that of the first digit
+// written, one less for each zero before the first significant one.
+long first_digit_power(std::string_view token, const real_form& r) {
+  long power = r.digit_count - r.fraction_digits - 1 + r.exponent;
+  for (const char c : token) {
+    if (c >= '1' && c <= '9') break;
+    if (c == '0') {
+      --power;
+    } else if (c != '+' && c != '-' && c != '.') {
+      break;  // the exponent letter after a mantissa of zeros
+    }
+  }
+  return power;
+}
+
 // Accepted forms: an optional sign, digits with an optional point (5, 5.,
 // 0.5, .5), and an optional exponent of E, e, D or d, an optional sign and
 // digits (5E3, 5.0E-3, 1.0D3). No nan, inf or hexadecimal forms. A value too
@@ -141,6 +195,7 @@ parse_result parse_real(std::string_view token, double& value) {
   std::size_t p = 0;
   if (!take_mantissa(token, p, r)) return parse_result::malformed;
   if (p < token.size() && !take_exponent(token, p, r)) return parse_result::malformed;
+  if (value_from_digits(r, value)) return parse_result::ok;
   // std::from_chars reads the checked token where it stands, except for what
   // it does not take: a plus sign before the number and the exponent
   // letters D and d (a copy without the sign, with e for the letter).
@@ -156,10 +211,7 @@ parse_result parse_real(std::string_view token, double& value) {
   }
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
-    // The power of ten of the first significant digit.
-    const long magnitude = r.integer_digits > 0 ? r.exponent + r.integer_digits - 1
-                                                : r.exponent - r.leading_fraction_zeros - 1;
-    if (magnitude >= 0) return parse_result::out_of_range;
+    if (first_digit_power(token, r) >= 0) return parse_result::out_of_range;
     value = text[0] == '-' ? -0.0 : 0.0;
     return parse_result::ok;
   }
@@ -222,6 +274,8 @@ void input_file::open_text(std::string text, std::string_view name, std::string_
   text_ = std::move(text);
   bytes_ = text_;
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
   from_text_ = true;
   name_ = std::string(name);
   role_ = std::string(role);
@@ -235,6 +289,8 @@ void input_file::close() {
   text_.clear();
   bytes_ = {};
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
 }
 
 bool input_file::is_open() const { return file_ != nullptr || from_text_; }
@@ -246,6 +302,8 @@ bool input_file::refill() {
   const std::size_t n = std::fread(block_.get(), 1, read_block_size, file_);
   bytes_ = {block_.get(), n};
   pos_ = 0;
+  next_lf_ = -1;
+  next_cr_ = -1;
   if (n == 0 && std::ferror(file_)) fail_read();
   return n > 0;
 }
@@ -255,33 +313,60 @@ void input_file::skip_byte_if(char c) {
   if (bytes_[pos_] == c) ++pos_;
 }
 
+// The next LF and the next CR of the block are each found by memchr and
+// kept until the reading passes them, so that each byte is searched once for
+// each (a file whose lines end with CR alone searches its block for an LF
+// once, not once per line).
+void input_file::to_line_end() {
+  const auto next = [this](std::ptrdiff_t& kept, char c) {
+    if (kept >= static_cast<std::ptrdiff_t>(pos_)) return;
+    const void* found = std::memchr(bytes_.data() + pos_, c, bytes_.size() - pos_);
+    kept = found == nullptr ? static_cast<std::ptrdiff_t>(bytes_.size())
+                            : static_cast<const char*>(found) - bytes_.data();
+  };
+  next(next_lf_, '\n');
+  next(next_cr_, '\r');
+  pos_ = static_cast<std::size_t>(std::min(next_lf_, next_cr_));
+}
+
 // The next record without its line end (LF, CR LF or CR alone); false at the
 // end of the file. A last line without a line end is a record too. The
 // byte-order mark of UTF-8 at the start of the file is not part of line 1.
-// The record is taken from the buffer a run of bytes at a time.
-bool input_file::next_record(std::string& record) {
-  record.clear();
+// A record is a view of the block, valid until the next read, unless it or
+// its line end reaches the end of the block (which the next block replaces):
+// then it is copied into `spill_` and put together there with the rest of
+// it from the blocks after.
+bool input_file::next_record(std::string_view& record) {
   if (pos_ == bytes_.size() && !refill()) return false;
   const int line = line_ + 1;
-  for (;;) {
-    const std::size_t start = pos_;
-    while (pos_ < bytes_.size() && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
-    if (record.size() + (pos_ - start) > max_record_length) {
-      line_ = line;
-      fail("the line is longer than " + std::to_string(max_record_length) +
-           " characters, which no record of the file can be");
+  const auto check_length = [&](std::size_t length) {
+    if (length <= max_record_length) return;
+    line_ = line;
+    fail("the line is longer than " + std::to_string(max_record_length) +
+         " characters, which no record of the file can be");
+  };
+  const std::size_t start = pos_;
+  to_line_end();
+  record = bytes_.substr(start, pos_ - start);
+  check_length(record.size());
+  if (pos_ + 1 >= bytes_.size()) {
+    spill_.assign(record);
+    while (pos_ == bytes_.size() && refill()) {
+      const std::size_t piece = pos_;
+      to_line_end();
+      check_length(spill_.size() + (pos_ - piece));
+      spill_.append(bytes_, piece, pos_ - piece);
     }
-    record.append(bytes_, start, pos_ - start);
-    if (pos_ < bytes_.size() || !refill()) break;  // at a line end, or at the end of the file
+    record = spill_;
   }
   if (pos_ < bytes_.size() && bytes_[pos_++] == '\r') skip_byte_if('\n');
-  if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.erase(0, 3);
+  if (line == 1 && record.starts_with("\xEF\xBB\xBF")) record.remove_prefix(3);
   line_ = line;
   return true;
 }
 
 void input_file::read_list(std::initializer_list<list_target> targets) {
-  std::string& record = list_record_;
+  std::string_view record;
   if (!next_record(record)) fail_end("a value");
   if (targets.size() == 0) return;
   record_tokens tokens(record);
@@ -302,13 +387,18 @@ void input_file::read_list(std::initializer_list<list_target> targets) {
 }
 
 std::string input_file::read_text(int width) {
+  std::string text = read_text_unfilled(width);
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return text;
+}
+
+std::string input_file::read_text_unfilled(int width) {
   if (width < 0) throw std::logic_error("read_text needs a width of 0 or more");
-  std::string record;
+  std::string_view record;
   if (!next_record(record)) fail_end("a line of text");
   const std::string problem = control_character_problem(record);
   if (!problem.empty()) fail(problem);
-  record.resize(static_cast<std::size_t>(width), ' ');
-  return record;
+  return std::string(record.substr(0, static_cast<std::size_t>(width)));
 }
 
 void input_file::fail(std::string_view what) const {

@@ -56,6 +56,9 @@ class input_file {
   // in the record is an input error: text records are copied into the
   // report and into paths.
   std::string read_text(int width);
+  // The same record without the blanks that fill a shorter one: its first
+  // `width` characters, or all of a shorter record.
+  std::string read_text_unfilled(int width);
 
   // Line number (1-based) of the record read last; 0 before the first read.
   int line() const { return line_; }
@@ -65,7 +68,9 @@ class input_file {
   [[noreturn]] void fail(std::string_view what) const;
 
  private:
-  bool next_record(std::string& record);
+  bool next_record(std::string_view& record);
+  // Moves to the next LF or CR of the block, or to its end.
+  void to_line_end();
   // The next block of the file in the buffer; false at its end (and always
   // for a text, which is in the buffer whole).
   bool refill();
@@ -84,8 +89,10 @@ class input_file {
   std::string text_;               // the text of open_text
   std::string_view bytes_;         // the block read last, or the whole text
   std::size_t pos_ = 0;            // the next unread byte of bytes_
+  std::ptrdiff_t next_lf_ = -1;    // the next LF of bytes_ from where it was searched, or its
+  std::ptrdiff_t next_cr_ = -1;    // size when none; the same for CR; -1: not searched yet
   bool from_text_ = false;
-  std::string list_record_;  // the record of read_list, kept for its storage
+  std::string spill_;  // a record that runs over the end of a block, put together
   std::string name_;
   std::string role_;
   int line_ = 0;

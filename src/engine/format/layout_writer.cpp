@@ -46,6 +46,19 @@ constexpr std::size_t exponent_buffer_size = 255 + 1 + 5 + 11;
 // arithmetic; anything else goes to std::to_chars, which rounds the same way
 // (exactly, ties to even) at a higher cost.
 
+struct binary_value {
+  std::uint64_t m;  // significand, above 0
+  int e;            // |x| = m * 2^e
+};
+
+binary_value decompose(double magnitude) {
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0) return {fraction, -1074};
+  return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
 constexpr bool operator>(const uint128& a, const uint128& b) {
   return a.hi != b.hi ? a.hi > b.hi : a.lo > b.lo;
 }
@@ -66,7 +79,6 @@ constexpr uint128 power_of_two(int k) {
 // round(n / 2^k), ties to even; false when it does not fit 64 bits. n is
 // below 2^117 (a 53-bit significand times at most 10^19), k above 0.
 bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
-  if (k < 64) return round_shift_in_words(n, k, rounded);
   if (k >= 118) {  // n < 2^117 <= 2^(k - 1): below one half
     rounded = 0;
     return true;
@@ -86,7 +98,7 @@ bool round_shift(const uint128& n, int k, std::uint64_t& rounded) {
 
 // round(m * 2^e * 10^s), ties to even, for -19 <= s <= 19; false when the
 // result does not fit 64 bits or s is out of that range.
-bool round_scaled_in_general(const binary_value& x, int s, std::uint64_t& rounded) {
+bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
   if (s >= 0) {
     if (s > 19) return false;
     const uint128 n = wide_product(x.m, powers_of_ten[s]);
@@ -116,43 +128,6 @@ bool round_scaled_in_general(const binary_value& x, int s, std::uint64_t& rounde
   if (r > half || (r == half && (fraction || (q & 1) != 0))) ++q;
   rounded = q;
   return true;
-}
-
-inline bool round_scaled(const binary_value& x, int s, std::uint64_t& rounded) {
-  return round_scaled_usual(x, s, rounded) || round_scaled_in_general(x, s, rounded);
-}
-
-// The number of decimal digits of v (1 for 0).
-int digit_count(std::uint64_t v) {
-  // floor(log10 v) from the bit width, one too small at most.
-  const int estimate = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-  const int n = estimate + (estimate < 20 && v >= powers_of_ten[estimate] ? 1 : 0);
-  return n > 0 ? n : 1;
-}
-
-// Writes the `count` lowest decimal digits of v backwards, ending before
-// `end`, and drops them from v; returns the position of the first.
-template <class Unsigned>
-char* put_digit_pairs(char* end, Unsigned& v, int count) {
-  for (; count >= 2; count -= 2) {
-    const Unsigned pair = v % 100;
-    v /= 100;
-    end -= 2;
-    std::memcpy(end, digit_pairs + 2 * pair, 2);
-  }
-  if (count == 1) {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-  }
-  return end;
-}
-
-char* put_digits_before(char* end, std::uint64_t& v, int count) {
-  if (v > UINT32_MAX) return put_digit_pairs(end, v, count);
-  auto w = static_cast<std::uint32_t>(v);  // the usual case: 32-bit arithmetic is faster
-  end = put_digit_pairs(end, w, count);
-  v = w;
-  return end;
 }
 
 // d significant digits of |x| > 0, rounded, as an integer R with
@@ -227,29 +202,6 @@ char* put_fixed_by_to_chars(char* p, double magnitude, bool negative, int width,
   p += body.size();
   if (point != 0) *p++ = '.';
   return p;
-}
-
-// Fw.d of |value| rounded to the integer `rounded` (d decimals), digit by
-// digit: any width, any number of decimals.
-char* put_fixed_digits(char* p, std::uint64_t rounded, bool negative, int width, int decimals) {
-  const int sign = negative ? 1 : 0;
-  const int count = digit_count(rounded);
-  int integer_digits = count > decimals ? count - decimals : 1;
-  int length = sign + integer_digits + 1 + decimals;
-  if (length > width && decimals > 0 && count <= decimals) {
-    integer_digits = 0;  // the optional 0
-    --length;
-  }
-  if (length > width) return put_asterisks(p, width);
-  put_blanks(p, static_cast<std::size_t>(width - length));
-  char* const end = p + width;
-  char* q = end;
-  if (decimals == 0) *--q = '.';
-  q = put_digits_before(q, rounded, decimals);
-  if (decimals > 0) *--q = '.';
-  q = put_digits_before(q, rounded, integer_digits);
-  if (negative) *--q = '-';
-  return end;
 }
 
 // One field of `width` columns as a string, written by `put` (with the slack
@@ -343,7 +295,6 @@ void write_records(output_stream& out, const record_layout& layout,
       if (step.kind != layout_step_kind::fixed && step.kind != layout_step_kind::exponent) {
         wrong_value(layout, next - 1, value);
       }
-      if (!std::isfinite(*x)) not_finite(*x);
       char* p = w.reserve_after_skip(skip, step.width);
       w.advance_to(step.kind == layout_step_kind::fixed
                        ? put_fixed(p, *x, step.width, step.digits)
@@ -384,30 +335,10 @@ std::string captured(const auto& write) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Integer fields.
-
-char* fields::put_integer(char* p, long long value, int width, int min_digits) {
-  const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-  char digits[24];
-  char* end = digits;
-  if (magnitude != 0) end = std::to_chars(digits, digits + sizeof digits, magnitude).ptr;
-  const auto count = static_cast<std::size_t>(end - digits);
-  const auto m = static_cast<std::size_t>(min_digits);
-  const std::size_t zeros = count < m ? m - count : 0;
-  const std::size_t length = (value < 0 ? 1 : 0) + zeros + count;
-  if (length > static_cast<std::size_t>(width)) return put_asterisks(p, width);
-  p = put_blanks(p, static_cast<std::size_t>(width) - length);
-  if (value < 0) *p++ = '-';
-  p = static_cast<char*>(std::memset(p, '0', zeros)) + zeros;
-  std::memcpy(p, digits, count);
-  return p + count;
-}
-
-// ---------------------------------------------------------------------------
 // The fields outside the usual case.
 
 char* fields::put_fixed_in_general(char* p, double value, int width, int decimals) {
+  if (!std::isfinite(value)) not_finite(value);
   const double magnitude = std::fabs(value);
   const bool negative = value < 0;
   std::uint64_t rounded = 0;
@@ -417,24 +348,18 @@ char* fields::put_fixed_in_general(char* p, double value, int width, int decimal
   return put_fixed_digits(p, rounded, negative, width, decimals);
 }
 
-char* fields::put_exponent_in_general(char* p, double value, int width, int digits, bool keep_zero,
-                                      int length) {
+char* fields::put_exponent_in_general(char* p, double value, int width, int digits,
+                                      bool keep_zero) {
+  if (!std::isfinite(value)) not_finite(value);
   int exponent = 0;
   std::uint64_t rounded = 0;
-  const bool integer_digits =
-      value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent);
-  put_blanks(p, static_cast<std::size_t>(width - length));
-  char* const end = p + width;
-  char* q = end - 4;  // the exponent field
-  if (integer_digits) {
-    q = put_digits_before(q, rounded, digits);
-  } else {
-    q -= digits;
-    exponent_chars(q, std::fabs(value), digits, exponent);
+  if (value == 0 || exponent_digits(std::fabs(value), digits, rounded, exponent)) {
+    return put_exponent_digits(p, rounded, exponent, value < 0, width, digits, keep_zero);
   }
-  *--q = '.';
-  if (keep_zero) *--q = '0';
-  if (value < 0) *--q = '-';
+  // The mantissa digits from std::to_chars, written where the integer ones would stand.
+  char* const end =
+      put_exponent_digits(p, std::uint64_t{0}, 0, value < 0, width, digits, keep_zero);
+  exponent_chars(end - 4 - digits, std::fabs(value), digits, exponent);
   put_exponent_field(end - 4, exponent);
   return end;
 }

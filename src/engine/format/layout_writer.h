@@ -219,21 +219,25 @@ void write_one_record(output_stream& out, output_stream* copy, const Values&... 
                 "write_record writes one record of positioning, texts, Aw, Iw.m, Fw.d and Ew.d");
   static_assert(data_steps_before(layout, layout.steps().size()) == sizeof...(Values),
                 "write_record takes one value for each data descriptor");
-  // Nothing of the record is written when a real is not finite.
-  const auto check = [](const auto& value) {
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, double>) {
-      if (!std::isfinite(value)) fields::not_finite(value);
-    }
-  };
-  (check(values), ...);
+  // A real that is not finite throws from its field writer: the record is
+  // then not handed to either stream, so nothing of it is written.
   fields::record_writer w(out);
-  char* p = w.reserve(record_bytes(layout));
-  p = write_steps<layout>(p, std::forward_as_tuple(values...),
-                          std::make_index_sequence<layout.steps().size()>{});
+  // Every step of such a record writes its full width, so the record has
+  // exactly `bytes` bytes, CR LF included.
+  constexpr std::size_t bytes = record_bytes(layout);
+  char* const start = w.reserve(bytes);
+  char* p = write_steps<layout>(start, std::forward_as_tuple(values...),
+                                std::make_index_sequence<layout.steps().size()>{});
   p[0] = '\r';
   p[1] = '\n';
   w.advance_to(p + 2);
-  if (copy != nullptr) put_text(*copy, w.call_bytes());
+  if (copy != nullptr) {
+    fields::record_writer c(*copy);
+    char* const q = c.reserve(bytes);
+    std::memcpy(q, start, bytes);
+    c.advance_to(q + bytes);
+    c.finish();
+  }
   w.finish();
 }
 
@@ -247,10 +251,11 @@ struct formatted_field_type {
   using type = formatted_field<step.kind, step.width, step.digits>;
 };
 
+// Inlined like the field writers of write_record, so that the field is
+// formatted in place rather than through a call per value.
 template <const record_layout& layout, std::size_t field>
-formatted_field_of<layout, field> format_field(double value) {
+[[gnu::always_inline]] inline formatted_field_of<layout, field> format_field(double value) {
   constexpr layout_step step = record_steps::data_step(layout, field);
-  if (!std::isfinite(value)) fields::not_finite(value);
   char text[step.width + fields::field_slack];
   if constexpr (step.kind == layout_step_kind::fixed) {
     fields::put_fixed(text, value, step.width, step.digits);

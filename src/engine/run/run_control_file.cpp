@@ -26,13 +26,7 @@ constexpr int path_record_width = 4096;
 
 // A path without the blanks and tabs that end its record.
 std::string_view without_trailing_blanks(std::string_view text) {
-  // A record of the run-control file is read as 4096 columns, mostly the
-  // blanks that fill it up: those go 32 at a time.
-  constexpr std::string_view blanks = "                                ";
   std::size_t end = text.size();
-  while (end >= blanks.size() && text.substr(end - blanks.size(), blanks.size()) == blanks) {
-    end -= blanks.size();
-  }
   while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
   return text.substr(0, end);
 }
@@ -64,8 +58,7 @@ std::string read_console_line(std::FILE* console_input, std::string_view what) {
   line = std::string(without_trailing_blanks(line));
   if (line.size() > static_cast<std::size_t>(path_width))
     throw input_error(prompt + " is " + std::to_string(line.size()) +
-                      " characters long; a path may have at most " +
-                      std::to_string(path_width));
+                      " characters long; a path may have at most " + std::to_string(path_width));
   return line;
 }
 
@@ -142,7 +135,7 @@ names_dat_records read_names_dat_records(input_file& in) {
   int not_used = 0;
   in.read_list({&not_used});
   for (std::string& path : r.paths) {
-    const std::string record = in.read_text(path_record_width);
+    const std::string record = in.read_text_unfilled(path_record_width);
     const std::string_view trimmed = without_trailing_blanks(record);
     // A longer path would otherwise be cut to 255 characters and open some
     // other file.
