@@ -111,7 +111,7 @@ def input_data(length_increment):
 
 
 def cpt_data():
-    lines = [str(CPT_POINTS)]
+    lines = [f"1 {CPT_POINTS}"]  # the file flag, then the point count
     for j in range(CPT_POINTS):
         depth = 0.1 * j
         qc = 20000 + 900 * depth + 15000 * ((j * 37) % 11) / 10  # psf
