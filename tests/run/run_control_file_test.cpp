@@ -315,6 +315,18 @@ TEST_F(CptDataFile, StoresThePointsAsRead) {
     EXPECT_EQ(s->cpt.cpt_qc(j), qc[j - 1]);
   }
   EXPECT_EQ(s->cpt.cpt_depth(4), 99.0);
+  EXPECT_TRUE(s->cpt.cpt_depths_in_order);
+}
+
+// A table out of order after an ordered one must not be halved.
+TEST_F(CptDataFile, NotesTheOrderOfEachTableRead) {
+  in.open_text("1 2\n0 1\n5 2\n", "cpt.dat", "CPT data file");
+  read_cpt_data_file(*s, in);
+  EXPECT_TRUE(s->cpt.cpt_depths_in_order);
+  input_file next;
+  next.open_text("1 3\n0 1\n5 2\n4 3\n", "cpt.dat", "CPT data file");
+  read_cpt_data_file(*s, next);
+  EXPECT_FALSE(s->cpt.cpt_depths_in_order);
 }
 
 TEST_F(CptDataFile, AZeroOrNegativeCountReadsNoPoints) {

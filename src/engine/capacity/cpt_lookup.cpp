@@ -4,19 +4,52 @@
 
 namespace korvu {
 
+namespace {
+
+// The first point j >= 2 with z <= cpt_depth(j), n + 1 when there is none,
+// for z deeper than the first point (or not a number). Over depths that never
+// decrease, z <= cpt_depth(j) is false up to some point and true from there
+// on, so halving finds the point the scan from the first would stop at; in
+// a table out of order it is scanned.
+int first_point_at_or_below(const cpt_table& cpt, double z) {
+  const int n = cpt.cpt_point_count;
+  if (!cpt.cpt_depths_in_order) {
+    int j = 2;
+    while (j <= n && !(z <= cpt.cpt_depth(j))) ++j;
+    return j;
+  }
+  int above = 1;     // z <= cpt_depth(above) is false
+  int at = n + 1;    // z <= cpt_depth(at) is true, or at is past the last point
+  while (at - above > 1) {
+    const int middle = above + (at - above) / 2;
+    if (z <= cpt.cpt_depth(middle)) {
+      at = middle;
+    } else {
+      above = middle;
+    }
+  }
+  return at;
+}
+
+}  // namespace
+
 // qc(z), psf / kPa, with j the first point (j >= 2) with z <= cpt_depth(j):
 //   cpt_qc(j) - (cpt_depth(j) - z) * (cpt_qc(j) - cpt_qc(j-1)) / (cpt_depth(j) - cpt_depth(j-1))
 double cpt_qc_at_depth(const cpt_table& cpt, double z) {
   const int n = cpt.cpt_point_count;
   if (n < 1) return 0.0_sp;
   if (z <= cpt.cpt_depth(1)) return cpt.cpt_qc(1);
-  for (int j = 2; j <= n; ++j) {
-    if (z <= cpt.cpt_depth(j)) {
-      return cpt.cpt_qc(j) - (cpt.cpt_depth(j) - z) * (cpt.cpt_qc(j) - cpt.cpt_qc(j - 1)) /
-                                 (cpt.cpt_depth(j) - cpt.cpt_depth(j - 1));
-    }
+  const int j = first_point_at_or_below(cpt, z);
+  if (j > n) return cpt.cpt_qc(n);
+  return cpt.cpt_qc(j) - (cpt.cpt_depth(j) - z) * (cpt.cpt_qc(j) - cpt.cpt_qc(j - 1)) /
+                             (cpt.cpt_depth(j) - cpt.cpt_depth(j - 1));
+}
+
+void note_cpt_depth_order(cpt_table& cpt) {
+  cpt.cpt_depths_in_order = true;
+  for (int j = 2; j <= cpt.cpt_point_count; ++j) {
+    if (!(cpt.cpt_depth(j - 1) <= cpt.cpt_depth(j))) cpt.cpt_depths_in_order = false;
   }
-  return cpt.cpt_qc(n);
 }
 
 // qc = sublayer_qc(i)                        when sublayer_qc(i) >= 1.0E-5

@@ -14,6 +14,10 @@ namespace korvu {
 // positive even when the table's depths are not sorted.
 double cpt_qc_at_depth(const cpt_table& cpt, double z);
 
+// Notes in cpt_depths_in_order whether the depths of the table's points
+// never decrease; to be called whenever the points change.
+void note_cpt_depth_order(cpt_table& cpt);
+
 // Cone resistance of sublayer i, ksf / kPa, of the end-bearing rules and of
 // the NGI side rule: its own qc when given (at least 1.0E-5), else the CPT
 // table at the depth z (ft / m) when it has points, else (empty table)

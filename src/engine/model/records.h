@@ -99,6 +99,10 @@ struct cpt_table {
   int cpt_point_count;                       // at most 1000
   array1<double, max_cpt_points> cpt_depth;  // ft / m
   array1<double, max_cpt_points> cpt_qc;     // psf / kPa
+  // Whether cpt_depth(1 .. cpt_point_count) never decrease, noted whenever
+  // the points are read (note_cpt_depth_order): the look-up then finds a
+  // depth by halving the table instead of scanning it from the first point.
+  bool cpt_depths_in_order;
 };
 
 struct load_transfer_input {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/capacity/cpt_lookup.h"
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
 #include "engine/model/soil_rows.h"
@@ -204,6 +205,7 @@ void read_cpt_data_file(engine_state& s, input_file& in) {
     in.fail("gives " + std::to_string(count) + " CPT points, more than the " +
             std::to_string(max_cpt_points) + " the engine can hold");
   s.cpt.cpt_point_count = count;
+  s.cpt.cpt_depths_in_order = false;
   for (int j = 1; j <= count; ++j) {
     double depth = 0;
     double qc = 0;
@@ -215,6 +217,7 @@ void read_cpt_data_file(engine_state& s, input_file& in) {
     s.cpt.cpt_depth(j) = depth;
     s.cpt.cpt_qc(j) = qc;
   }
+  note_cpt_depth_order(s.cpt);
 }
 
 }  // namespace korvu
