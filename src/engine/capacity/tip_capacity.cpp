@@ -61,14 +61,13 @@ double tip_section_area(const engine_state& s) {
                                      : 0.7853975_sp * (tip_diameter * tip_diameter);
 }
 
-// Per sublayer i, t = sublayer_bottom - sublayer_top (stored as sublayer_thickness):
+// Per sublayer i, t = sublayer_thickness (sublayer_bottom - sublayer_top):
 //   full_tip_force_pair = unit_bearing_pair * A_tip (ICP/MTD: at least tip_force_pair), kips / kN
 //   sublayer_tip_force_integral = 0.5 (top + bottom) t, kip-ft / kN-m
 //   sublayer_max_tip_force = A_tip q_max; sublayer_max_force_integral = that * t
 // and the sums of both integrals over sublayers 1 ... i, added in that order.
 void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   capacity_work& w = s.capacity_own;
-  store_sublayer_thicknesses(s);
   double force_sum = 0.0_sp;
   double limit_sum = 0.0_sp;
   for (int i = 1; i <= s.run.sublayer_count; ++i) {

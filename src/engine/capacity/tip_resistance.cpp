@@ -167,14 +167,10 @@ void store_node_plug_values(engine_state& s) {
 
 // For method_code: the unit end bearing of every sublayer end, the tip force
 // pairs, the soil plug's unit friction and its cumulative friction, the plug
-// values at the nodes (store_node_plug_values), then the tip capacity.
+// values at the nodes (store_node_plug_values), then the tip capacity. The
+// node values are interpolated by the cumulated thicknesses that the
+// sublayer builder stored with the sublayers (store_sublayer_thicknesses).
 void compute_tip_resistance(engine_state& s) {
-  // The node values are interpolated by cumulated thicknesses, the
-  // difference of the sublayer ends. The tip capacity stores the same values
-  // again; filling them here already keeps the first call of a run from
-  // working on thicknesses that an earlier run (with another increment) left.
-  store_sublayer_thicknesses(s);
-
   compute_unit_end_bearing(s);
   store_tip_force_pairs(s);
   store_plug_unit_friction(s);
