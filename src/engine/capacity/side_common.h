@@ -149,14 +149,10 @@ void sum_sublayer_thicknesses(engine_state& s);
 // the first j with z - (thickness(1) + ... + thickness(j)) <= 1.0E-6 (so a
 // depth on a boundary belongs to the upper sublayer); cumulated is that sum,
 // the bottom of sublayer j. below_last is true (with j = sublayer_count)
-// when z lies deeper than the last sublayer. The sums are those of
-// sum_sublayer_thicknesses; they never fall with j, so the search looks at
-// the first few sublayers and halves the others instead of walking them all.
-struct sublayer_at_depth {
-  int j;             // sublayer index
-  double cumulated;  // thickness(1) + ... + thickness(j), ft / m
-  bool below_last;   // z below the last sublayer
-};
+// when z lies deeper than the last sublayer (sublayer_at_depth). The sums
+// are those of sum_sublayer_thicknesses; they never fall with j, so the
+// search looks at the first few sublayers and halves the others instead of
+// walking them all.
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z);
 
 // find_sublayer_at_depth along a walk down the pile: each look-up starts at
@@ -185,6 +181,16 @@ class sublayer_walk {
   int last_;
   int from_ = 1;
 };
+
+// The sublayers of the depths z_k + offset, k = 1 ... n, z_k = (k - 1) *
+// depth_increment: those kept in `kept` while the thickness sums, n,
+// depth_increment and offset are those they were found for, else found
+// again along a walk and kept. Each answer is find_sublayer_at_depth's.
+// The tips and the side routines of every method look at the same depths
+// of one grid: the walks of a pass are done once instead of once per call.
+const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s,
+                                                                 node_depth_positions& kept,
+                                                                 int n, double offset);
 
 // The value of a pair at the vertical depth z: top(j) + (bottom(j) - top(j))
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below

@@ -14,16 +14,15 @@ struct window_integrals {
   double limit;  // kip-ft / kN-m: integral of the maximum force
 };
 
-// Integrals from the ground surface to the depth z, with s the first sublayer
-// with z - (t_1 + ... + t_s) <= 1.0E-6 and p = z - (t_1 + ... + t_(s-1)):
+// Integrals from the ground surface to the depth z, with s = at.j the first
+// sublayer with z - (t_1 + ... + t_s) <= 1.0E-6 and p = z - (t_1 + ... + t_(s-1)):
 //   F_z = top(s) + (bottom(s) - top(s)) / t_s * p
 //   I_F = sum_(i<s) sublayer_tip_force_integral(i) + 0.5 * (top(s) + F_z) * p
 //   I_M = sum_(i<s) sublayer_max_force_integral(i) + sublayer_max_tip_force(s) * p
 // Below the last sublayer both forces hold the values of its bottom. The
 // sums over i < s are those that store_sublayer_tip_forces built.
-window_integrals integrals_to_depth(const engine_state& s, double z, sublayer_walk& walk) {
+window_integrals integrals_to_depth(const engine_state& s, double z, const sublayer_at_depth& at) {
   const capacity_work& w = s.capacity_own;
-  const sublayer_at_depth at = walk.at(z);
   const int i = at.j;
   if (at.below_last) {
     const double p = z - at.cumulated;
@@ -100,14 +99,16 @@ void store_node_tip_averages(engine_state& s) {
   const double half_window = english ? 1.5_sp * d / 12.0_sp : 1.5_sp * d / 1000.0_sp;
   const double window = english ? 3.0_sp * d / 12.0_sp : 3.0_sp * d / 1000.0_sp;
   const int node_count = side_node_count(s);
-  sublayer_walk upper_ends(s);
-  sublayer_walk lower_ends(s);
+  const auto& upper_ends =
+      node_depth_sublayers(s, w.window_top_positions, node_count, -half_window);
+  const auto& lower_ends =
+      node_depth_sublayers(s, w.window_bottom_positions, node_count, half_window);
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double upper_end = z - half_window;
     window_integrals upper{0.0_sp, 0.0_sp};
-    if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end, upper_ends);
-    const window_integrals lower = integrals_to_depth(s, z + half_window, lower_ends);
+    if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end, upper_ends(k));
+    const window_integrals lower = integrals_to_depth(s, z + half_window, lower_ends(k));
     const double average = (lower.force - upper.force) / window;
     const double average_max = (lower.limit - upper.limit) / window;
     w.node_tip_average_max(k) = average_max;

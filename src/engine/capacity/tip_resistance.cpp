@@ -144,15 +144,15 @@ void store_node_plug_values(engine_state& s) {
   capacity_work& w = s.capacity_own;
   const int node_count = side_node_count(s);
   const double le = s.pile.enhanced_end_length;
-  sublayer_walk at_node(s);
-  sublayer_walk above_end(s);
+  const auto& at_node = node_depth_sublayers(s, w.node_positions, node_count, 0.0_sp);
+  const auto& above_end = node_depth_sublayers(s, w.plug_end_positions, node_count, -le);
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double above = (k == 1 || z - le <= 1.0E-6_sp)
                              ? 0.0_sp
-                             : pair_value_at_depth(s, w.plug_friction_pair, z - le, above_end);
+                             : pair_value_at(s, w.plug_friction_pair, z - le, above_end(k));
     w.node_plug_friction_above(k) = above;
-    const sublayer_at_depth at = at_node.at(z);
+    const sublayer_at_depth& at = at_node(k);
     w.node_plug_friction_enhanced(k) = pair_value_at(s, w.plug_friction_pair, z, at) - above;
     w.node_plug_friction_increment(k) =
         k == 1 ? w.node_plug_friction_enhanced(1)

@@ -32,11 +32,41 @@ struct cpt_clay_kept_values {
   kept_value angle_tangent;    // tan(delta_f / 57.2958)
 };
 
+// The sublayer j that holds a vertical depth (find_sublayer_at_depth):
+// cumulated = thickness(1) + ... + thickness(j), the bottom of sublayer j;
+// below_last is true (with j = sublayer_count) for a depth below the last one.
+struct sublayer_at_depth {
+  int j;             // sublayer index
+  double cumulated;  // ft / m
+  bool below_last;   // below the last sublayer
+};
+
+// The sublayers of the depths z_k + offset of the nodes k = 1 ... node_count
+// (z_k = (k - 1) * depth_increment), kept with what they were found for: the
+// thickness sums (by their version), the count, the increment and the offset.
+struct node_depth_positions {
+  bool known;
+  unsigned long long grid_version;
+  int node_count;
+  double depth_increment;  // ft / m
+  double offset;           // ft / m
+  array1<sublayer_at_depth, max_nodes> at;
+};
+
 struct capacity_work {
   // Sublayer bottoms by cumulated thicknesses, for the searches by depth:
   // thickness(1) + ... + thickness(i), added in that order. Built whenever
-  // sublayer_thickness is (sum_sublayer_thicknesses).
+  // sublayer_thickness is (sum_sublayer_thicknesses), which counts the
+  // version on: positions found on older sums are found again.
   sublayer_real cumulated_thickness;  // ft / m
+  unsigned long long grid_version;
+  // The sublayers of the depths that every method's tip and side routines
+  // look at: the nodes, the nodes less the enhanced end length, and the two
+  // ends of the tip zone. They depend on the grid and the pile only.
+  node_depth_positions node_positions;
+  node_depth_positions plug_end_positions;
+  node_depth_positions window_top_positions;
+  node_depth_positions window_bottom_positions;
   // Tip resistance and soil plug, for the method_code of the latest call.
   pair_real plug_unit_friction_pair;       // ksf / kPa: plug on the pile wall
   pair_real plug_friction_pair;            // kips / kN: cumulative from the ground surface
