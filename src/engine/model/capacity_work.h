@@ -23,6 +23,34 @@ double kept(kept_value& k, double argument, Function f) {
   return k.value;
 }
 
+// The value of a function of two arguments, kept with both.
+struct kept_value_of_two {
+  bool known;
+  double first;
+  double second;
+  double value;
+};
+
+// f(first, second), or the value kept for the same two arguments before.
+template <class Function>
+double kept(kept_value_of_two& k, double first, double second, Function f) {
+  if (!k.known || !(k.first == first) || !(k.second == second)) {
+    k = {true, first, second, f(first, second)};
+  }
+  return k.value;
+}
+
+// The chart values of a sand sublayer's unit end bearing, each with its
+// arguments: the FHWA, USACE and Revised Lambda tips run three times a call,
+// on the same friction angles and Nq.
+struct end_bearing_kept_values {
+  kept_value fhwa_nq;             // Nq of the FHWA chart by phi
+  kept_value fhwa_toe_limit;      // qL by phi
+  kept_value_of_two fhwa_alpha;   // alpha_t by phi and L / D
+  kept_value usace_nq;            // Nq of the USACE chart by phi
+  kept_value_of_two api_limit;    // the default limit by Nq and the unit system
+};
+
 // The functions of a clay sublayer's CPT unit friction that do not depend
 // on the method, each with its argument: the CPT methods ask for them again.
 struct cpt_clay_kept_values {
@@ -81,6 +109,7 @@ struct capacity_work {
   array1<kept_value, max_sublayers> plug_friction_tangent;
   array1<kept_value, max_sublayers> plug_adhesion_factor;
   array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
+  array1<end_bearing_kept_values, max_sublayers> end_bearing_values;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
