@@ -16,15 +16,27 @@ bool uses_method_friction_pair(int method) {
   return method == 1 || method == 2 || (method >= 5 && method <= 8);
 }
 
+// What the force on the pile section takes from the pile, taken once per call.
+struct tip_section {
+  bool area_given;    // tip_area > 1.0E-4
+  double area;        // ft2 / m2: tip_area
+  double annulus;     // in2 / mm2: D^2 - Di^2
+  double area_scale;  // 144 (in2 to ft2) | 1 000 000 (mm2 to m2)
+};
+
+tip_section tip_section_of(const engine_state& s) {
+  const double d = s.pile.outer_diameter;
+  const double di = s.pile.end_inner_diameter;
+  return {s.pile.tip_area > 1.0E-4_sp, s.pile.tip_area, d * d - di * di,
+          s.run.unit_system == 1 ? 144.0_sp : 1000000.0_sp};
+}
+
 // Force on the pile section from the unit end bearing q (ksf / kPa), kips / kN:
 //   q * tip_area                                  when tip_area > 1.0E-4
 //   q * 0.7853975 * (D^2 - Di^2) / 144 | 1 000 000  otherwise (the annulus)
-double section_force(const engine_state& s, double q) {
-  const double d = s.pile.outer_diameter;
-  const double di = s.pile.end_inner_diameter;
-  if (s.pile.tip_area > 1.0E-4_sp) return q * s.pile.tip_area;
-  if (s.run.unit_system == 1) return q * 0.7853975_sp * (d * d - di * di) / 144.0_sp;
-  return q * 0.7853975_sp * (d * d - di * di) / 1000000.0_sp;
+double section_force(const tip_section& section, double q) {
+  if (section.area_given) return q * section.area;
+  return q * 0.7853975_sp * section.annulus / section.area_scale;
 }
 
 // Plug unit friction at the top and the bottom of a sublayer.
@@ -70,17 +82,21 @@ double clay_plug_friction(engine_state& s, int i) {
 // resistance of the sublayer beginning at that end.
 void store_tip_force_pairs(engine_state& s) {
   const int n = s.run.sublayer_count;
-  const bool open = s.pile.end_inner_diameter > 1.0E-4_sp;
+  const bool cone = s.run.method_code >= 5 && s.pile.end_inner_diameter > 1.0E-4_sp;
+  const tip_section section = tip_section_of(s);
+  // The cone resistance of the sublayer below, carried to the top of the next one.
+  double cone_below = cone && n >= 1 ? bearing_cone_resistance(s, 1) : 0.0_sp;
   for (int i = 1; i <= n; ++i) {
     double q_top = s.pairs.unit_bearing_pair(pair_top, i);
     double q_bottom = s.pairs.unit_bearing_pair(pair_bottom, i);
-    if (s.run.method_code >= 5 && open) {
-      q_top = bearing_cone_resistance(s, i);
+    if (cone) {
+      q_top = cone_below;
       // The last sublayer's bottom takes its own cone resistance: no sublayer begins there.
-      q_bottom = bearing_cone_resistance(s, std::min(i + 1, n));
+      if (i < n) cone_below = bearing_cone_resistance(s, i + 1);
+      q_bottom = cone_below;
     }
-    s.pairs.tip_force_pair(pair_top, i) = section_force(s, q_top);
-    s.pairs.tip_force_pair(pair_bottom, i) = section_force(s, q_bottom);
+    s.pairs.tip_force_pair(pair_top, i) = section_force(section, q_top);
+    s.pairs.tip_force_pair(pair_bottom, i) = section_force(section, q_bottom);
   }
 }
 
