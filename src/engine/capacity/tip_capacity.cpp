@@ -67,22 +67,27 @@ double tip_section_area(const engine_state& s) {
 // and the sums of both integrals over sublayers 1 ... i, added in that order.
 void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   capacity_work& w = s.capacity_own;
+  const bool icp = s.run.method_code == 6;
   double force_sum = 0.0_sp;
   double limit_sum = 0.0_sp;
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double thickness = s.sub.sublayer_thickness(i);
-    for (const pair_end e : {pair_top, pair_bottom}) {
-      double force = s.pairs.unit_bearing_pair(e, i) * tip_area;
-      if (s.run.method_code == 6) force = std::max(force, s.pairs.tip_force_pair(e, i));
-      w.full_tip_force_pair(e, i) = force;
+    double top = s.pairs.unit_bearing_pair(pair_top, i) * tip_area;
+    double bottom = s.pairs.unit_bearing_pair(pair_bottom, i) * tip_area;
+    if (icp) {
+      top = std::max(top, s.pairs.tip_force_pair(pair_top, i));
+      bottom = std::max(bottom, s.pairs.tip_force_pair(pair_bottom, i));
     }
-    w.sublayer_tip_force_integral(i) =
-        0.5_sp * (w.full_tip_force_pair(pair_top, i) + w.full_tip_force_pair(pair_bottom, i)) *
-        thickness;
-    w.sublayer_max_tip_force(i) = tip_area * s.sub.sublayer_max_bearing(i);
-    w.sublayer_max_force_integral(i) = w.sublayer_max_tip_force(i) * thickness;
-    force_sum = force_sum + w.sublayer_tip_force_integral(i);
-    limit_sum = limit_sum + w.sublayer_max_force_integral(i);
+    w.full_tip_force_pair(pair_top, i) = top;
+    w.full_tip_force_pair(pair_bottom, i) = bottom;
+    const double force_integral = 0.5_sp * (top + bottom) * thickness;
+    const double max_force = tip_area * s.sub.sublayer_max_bearing(i);
+    const double max_force_integral = max_force * thickness;
+    w.sublayer_tip_force_integral(i) = force_integral;
+    w.sublayer_max_tip_force(i) = max_force;
+    w.sublayer_max_force_integral(i) = max_force_integral;
+    force_sum = force_sum + force_integral;
+    limit_sum = limit_sum + max_force_integral;
     w.tip_force_integral_sum(i) = force_sum;
     w.max_force_integral_sum(i) = limit_sum;
   }
