@@ -329,7 +329,8 @@ end_pair clay_end_bearing(const engine_state& s, int i) {
 void compute_unit_end_bearing(engine_state& s) {
   usace_limit usace = usace_start(s);
   const cpt_pile_terms terms = cpt_pile_terms_of(s);
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     const double soil_type = s.sub.sublayer_soil_type(i);
     const bool sand = soil_type <= 1.0_sp + 1.0E-6_sp || soil_type > 2.5_sp;
     const std::optional<end_pair> q =

@@ -70,7 +70,8 @@ void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   const bool icp = s.run.method_code == 6;
   double force_sum = 0.0_sp;
   double limit_sum = 0.0_sp;
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     const double thickness = s.sub.sublayer_thickness(i);
     double top = s.pairs.unit_bearing_pair(pair_top, i) * tip_area;
     double bottom = s.pairs.unit_bearing_pair(pair_bottom, i) * tip_area;
@@ -103,7 +104,7 @@ void store_node_tip_averages(engine_state& s) {
   const double d = s.pile.outer_diameter;
   const double half_window = english ? 1.5_sp * d / 12.0_sp : 1.5_sp * d / 1000.0_sp;
   const double window = english ? 3.0_sp * d / 12.0_sp : 3.0_sp * d / 1000.0_sp;
-  const int node_count = side_node_count(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
   const auto& upper_ends =
       node_depth_sublayers(s, w.window_top_positions, node_count, -half_window);
   const auto& lower_ends =
@@ -273,7 +274,7 @@ void compute_tip_capacity(engine_state& s) {
   const bool closed = s.pile.shaft_inner_diameter < 1.0E-10_sp || s.pile.pile_end_closed == 1;
   const pile_weight weight_of = pile_weight_of(s, closed);
 
-  const int node_count = side_node_count(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
   for (int k = 1; k <= node_count; ++k) {
     const double weight = tension ? self_weight(weight_of, (k - 1) * dz) : 0.0_sp;
     int state = 1;

@@ -81,7 +81,7 @@ double clay_plug_friction(engine_state& s, int i) {
 // bearing, or for codes 5 and above on an open pile (Di > 1.0E-4) of the cone
 // resistance of the sublayer beginning at that end.
 void store_tip_force_pairs(engine_state& s) {
-  const int n = s.run.sublayer_count;
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
   const bool cone = s.run.method_code >= 5 && s.pile.end_inner_diameter > 1.0E-4_sp;
   const tip_section section = tip_section_of(s);
   // The cone resistance of the sublayer below, carried to the top of the next one.
@@ -106,7 +106,8 @@ void store_tip_force_pairs(engine_state& s) {
 void store_plug_unit_friction(engine_state& s) {
   const int method = s.run.method_code;
   capacity_work& w = s.capacity_own;
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     plug_friction_ends f{};
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp + 1.0E-6_sp) {
       f = sand_plug_friction(s, i);
@@ -130,7 +131,7 @@ void store_plug_unit_friction(engine_state& s) {
 //   F(top, 1) = 0; F(bottom) = F(top) + Di 1.570795 t (f_top + f_bottom) / 12 | 1000;
 //   F(top, i + 1) = F(bottom, i); all 0 for an unplugged pile (plug_option 2).
 void store_plug_friction_pairs(engine_state& s) {
-  const int n = s.run.sublayer_count;
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
   const double di = s.pile.end_inner_diameter;
   const bool english = s.run.unit_system == 1;
   capacity_work& w = s.capacity_own;
@@ -158,7 +159,7 @@ void store_plug_friction_pairs(engine_state& s) {
 //   node_plug_tip_force(k) = tip_force_pair at z_k; friction used and slip length 0
 void store_node_plug_values(engine_state& s) {
   capacity_work& w = s.capacity_own;
-  const int node_count = side_node_count(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
   const double le = s.pile.enhanced_end_length;
   const auto& at_node = node_depth_sublayers(s, w.node_positions, node_count, 0.0_sp);
   const auto& above_end = node_depth_sublayers(s, w.plug_end_positions, node_count, -le);
