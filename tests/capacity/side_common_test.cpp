@@ -351,6 +351,13 @@ TEST(SideCommon, NodeDepthSublayersFollowWhatTheyWereFoundFor) {
          }
          store_sublayer_thicknesses(g);
        }},
+      {"the same grid cut short",
+       7,
+       1.5,
+       [](engine_state& g) {
+         g.run.sublayer_count = 8;  // the first eight sums stay, the depths below 4 ft leave
+         store_sublayer_thicknesses(g);
+       }},
       {"grid of the same count",
        7,
        1.5,

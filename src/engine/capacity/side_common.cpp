@@ -45,15 +45,21 @@ void store_sublayer_thicknesses(engine_state& s) {
   sum_sublayer_thicknesses(s);
 }
 
-// S_j = S_(j-1) + thickness(j), S_0 = 0.
+// S_j = S_(j-1) + thickness(j), S_0 = 0. The version moves on when a sum or
+// their count differs from the ones before: the second pass builds the grid
+// of the first again, and keeps the positions found on it.
 void sum_sublayer_thicknesses(engine_state& s) {
-  const int last = std::max(s.run.sublayer_count, 1);
+  capacity_work& w = s.capacity_own;
+  const int last = checked_count(std::max(s.run.sublayer_count, 1), max_sublayers);
+  bool changed = w.cumulated_count != last;
   double cumulated = 0.0_sp;
   for (int j = 1; j <= last; ++j) {
     cumulated = cumulated + s.sub.sublayer_thickness(j);
-    s.capacity_own.cumulated_thickness(j) = cumulated;
+    if (!(w.cumulated_thickness(j) == cumulated)) changed = true;
+    w.cumulated_thickness(j) = cumulated;
   }
-  ++s.capacity_own.grid_version;
+  w.cumulated_count = last;
+  if (changed) ++w.grid_version;
 }
 
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z) {

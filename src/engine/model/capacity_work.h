@@ -85,8 +85,9 @@ struct capacity_work {
   // Sublayer bottoms by cumulated thicknesses, for the searches by depth:
   // thickness(1) + ... + thickness(i), added in that order. Built whenever
   // sublayer_thickness is (sum_sublayer_thicknesses), which counts the
-  // version on: positions found on older sums are found again.
+  // version on when they change: positions found on older sums are found again.
   sublayer_real cumulated_thickness;  // ft / m
+  int cumulated_count;                // sublayers summed
   unsigned long long grid_version;
   // The sublayers of the depths that every method's tip and side routines
   // look at: the nodes, the nodes less the enhanced end length, and the two
