@@ -240,18 +240,33 @@ int open_pile_tip(engine_state& s, int k, double weight) {
 }
 
 // The FHWA, USACE and user methods keep their own copies of the tip capacity
-// (and the first two of the plug slip length) at node k: the shared node
-// arrays are overwritten by the next method, but the capacity tables and the
-// load-transfer hand-over read these after all methods have run.
-void keep_method_tip(engine_state& s, int k, bool open) {
-  const int method = s.run.method_code;
-  if (open && k > 1 && method == 1)
-    s.nodes.plug_slip_length_fhwa(k) = s.nodes.node_plug_slip_length(k);
-  if (open && k > 1 && method == 2)
-    s.nodes.plug_slip_length_usace(k) = s.nodes.node_plug_slip_length(k);
-  if (method == 1) s.nodes.node_tip_capacity_fhwa(k) = s.nodes.node_tip_capacity(k);
-  if (method == 2) s.nodes.node_tip_capacity_usace(k) = s.nodes.node_tip_capacity(k);
-  if (method == 9) s.nodes.node_tip_capacity_user(k) = s.nodes.node_tip_capacity(k);
+// (and the first two, on an open pile, of the plug slip length from node 2
+// on): the shared node arrays are overwritten by the next method, but the
+// capacity tables and the load-transfer hand-over read these after all
+// methods have run. Copied once all nodes are done, method by method.
+void keep_method_tips(engine_state& s, int node_count, bool open) {
+  node_arrays& n = s.nodes;
+  node_real* tip = nullptr;
+  node_real* slip = nullptr;
+  switch (s.run.method_code) {
+    case 1:
+      tip = &n.node_tip_capacity_fhwa;
+      slip = &n.plug_slip_length_fhwa;
+      break;
+    case 2:
+      tip = &n.node_tip_capacity_usace;
+      slip = &n.plug_slip_length_usace;
+      break;
+    case 9:
+      tip = &n.node_tip_capacity_user;
+      break;
+    default:
+      return;
+  }
+  for (int k = 1; k <= node_count; ++k) (*tip)(k) = n.node_tip_capacity(k);
+  if (open && slip != nullptr) {
+    for (int k = 2; k <= node_count; ++k) (*slip)(k) = n.node_plug_slip_length(k);
+  }
 }
 
 }  // namespace
@@ -284,9 +299,9 @@ void compute_tip_capacity(engine_state& s) {
     } else {
       state = open_pile_tip(s, k, weight);
     }
-    keep_method_tip(s, k, !closed);
     s.methods.plug_state(k, c) = state;
   }
+  keep_method_tips(s, node_count, !closed);
 }
 
 }  // namespace korvu
