@@ -178,6 +178,20 @@ double self_weight(const pile_weight& p, double depth) {
   return weight + p.gamma_p * p.section_area * p.stickup;
 }
 
+// What the open pile's tip takes from the run and the pile, once per call.
+struct open_tip_terms {
+  bool tension;         // load_type 1
+  double dz;            // ft / m: depth_increment
+  int plug_option;      // 0 computed, 1 plugged, 2 unplugged
+  int unplugged_state;  // 1 for a closed enhanced end, else 2
+};
+
+open_tip_terms open_tip_terms_of(const engine_state& s) {
+  return {s.run.load_type == 1, s.run.depth_increment, s.run.plug_option,
+          (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1
+                                                                                             : 2};
+}
+
 // Tip value of an open pile at node k, with weight the self weight in tension:
 //   unplugged P = a_k + used(k-1) + inc_k (a_k at node 1), plugged Q = node_tip_average;
 //   P governs when P - Q <= 1.0E-6 or the pile is unplugged (plug_option 2):
@@ -187,11 +201,11 @@ double self_weight(const pile_weight& p, double depth) {
 //     used(k) = used(k-1) + need, slip(k) = slip(k-1) + dz * need / inc_k,
 //   else both carried from node k-1.
 // Returns the plug state.
-int open_pile_tip(engine_state& s, int k, double weight) {
+int open_pile_tip(engine_state& s, const open_tip_terms& terms, int k, double weight) {
   capacity_work& w = s.capacity_own;
-  const bool tension = s.run.load_type == 1;
-  const double dz = s.run.depth_increment;
-  const int plug_option = s.run.plug_option;
+  const bool tension = terms.tension;
+  const double dz = terms.dz;
+  const int plug_option = terms.plug_option;
   const double a = w.node_plug_tip_force(k);
   const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0_sp;
   const double increment = w.node_plug_friction_increment(k);
@@ -208,8 +222,7 @@ int open_pile_tip(engine_state& s, int k, double weight) {
       w.node_plug_friction_used(k) = used_above + increment;
       s.nodes.node_plug_slip_length(k) = s.nodes.node_plug_slip_length(k - 1) + dz;
     }
-    state =
-        (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1 : 2;
+    state = terms.unplugged_state;
     if (plug_option == 1) {
       s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
       state = 1;
@@ -288,6 +301,7 @@ void compute_tip_capacity(engine_state& s) {
   if (s.run.water_table_depth < 1.0_sp) s.run.water_table_depth = 0.1_sp;
   const bool closed = s.pile.shaft_inner_diameter < 1.0E-10_sp || s.pile.pile_end_closed == 1;
   const pile_weight weight_of = pile_weight_of(s, closed);
+  const open_tip_terms terms = open_tip_terms_of(s);
 
   const int node_count = checked_count(side_node_count(s), max_nodes);
   for (int k = 1; k <= node_count; ++k) {
@@ -297,7 +311,7 @@ void compute_tip_capacity(engine_state& s) {
       if (tension) s.capacity_own.node_tip_average(k) = weight;
       s.nodes.node_tip_capacity(k) = s.capacity_own.node_tip_average(k);
     } else {
-      state = open_pile_tip(s, k, weight);
+      state = open_pile_tip(s, terms, k, weight);
     }
     s.methods.plug_state(k, c) = state;
   }
