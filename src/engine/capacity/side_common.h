@@ -57,6 +57,7 @@
 //     there) takes the bottom value of the last sublayer's pair; the line is
 //     not extended beyond the soil that was built.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/model/search.h"
 #include "engine/model/sp.h"
@@ -208,6 +209,16 @@ inline double pair_value_at(const engine_state& s, const pair_real& pair, double
 inline double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
                                   sublayer_walk& walk) {
   return pair_value_at(s, pair, z, walk.at(z));
+}
+
+// tan(delta / 57.2958), delta = sublayer_friction_angle(i) - 5 degrees: the
+// interface friction of sand sublayer i in the plug friction and the API RP
+// 2A, ICP/MTD and UWA sand rules, kept with its argument (interface_tangent)
+// for the others that ask for it.
+inline double interface_tangent(engine_state& s, int i) {
+  const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
+  return kept(s.capacity_own.interface_tangent(i), delta / 57.2958_sp,
+              [](double radians) { return std::tan(radians); });
 }
 
 // max(k) = sublayer_max_friction(sublayer_beginning_at_node(k)) for

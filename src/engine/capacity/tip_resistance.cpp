@@ -50,9 +50,7 @@ struct plug_friction_ends {
 //   also limited by api_limit_unit_friction(delta) (* 47.8 in SI).
 plug_friction_ends sand_plug_friction(engine_state& s, int i) {
   const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
-  const double tangent = kept(s.capacity_own.plug_friction_tangent(i), delta / 57.2958_sp,
-                              [](double radians) { return std::tan(radians); });
-  const double kt = s.sub.sublayer_k(i) * tangent;
+  const double kt = s.sub.sublayer_k(i) * interface_tangent(s, i);
   const double max_friction = s.sub.sublayer_max_friction(i);
   plug_friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
                        std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};

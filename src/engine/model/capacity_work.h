@@ -104,10 +104,11 @@ struct capacity_work {
   node_real node_plug_friction_enhanced;   // kips / kN: over the enhanced end above node k
   node_real node_plug_friction_increment;  // kips / kN: growth from node k-1 to k
   node_real node_plug_friction_used;       // kips / kN: mobilised with the tip at node k
-  // Per sublayer, the tangent of the sand plug friction angle and the
-  // adhesion factor of the clay plug friction, each with the angle or psi it
-  // was computed for: the tip of every method asks for them again.
-  array1<kept_value, max_sublayers> plug_friction_tangent;
+  // Per sublayer, the tangent of the sand interface friction angle phi - 5
+  // (the plug friction and the API RP 2A, ICP/MTD and UWA sand rules) and
+  // the adhesion factor of the clay plug friction, each with the angle or
+  // psi it was computed for: the tip of every method asks for them again.
+  array1<kept_value, max_sublayers> interface_tangent;
   array1<kept_value, max_sublayers> plug_adhesion_factor;
   array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
   array1<end_bearing_kept_values, max_sublayers> end_bearing_values;
