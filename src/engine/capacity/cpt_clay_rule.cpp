@@ -103,13 +103,13 @@ double sand_cone_resistance(const engine_state& s, int i, double z) {
 // delta_f = chart(PI) degrees; r = max(8, h / R*)
 // Kc = (2 - 0.625 log10(su / su_r)) * YSR^0.42 * r^-0.2
 // tau_e = 0.8 * s'v(e) * tan(delta_f / 57.2958) * Kc, ksf / kPa
-// The logarithm, the powers and the tangent are kept with their arguments
-// per sublayer: every CPT method asks for the same ones.
+// The chart angle, the logarithm, the powers and the tangent are kept with
+// their arguments per sublayer: every CPT method asks for the same ones.
 friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h) {
   cpt_clay_kept_values& k = s.capacity_own.cpt_clay_values(i);
   const double pi = s.sub.sublayer_pi(i);
   if (pi < 0.0_sp) write_layout(s.files.report, no_pi_message_layout);
-  const double delta_f = clay_interface_angle_from_pi(pi);
+  const double delta_f = kept(k.interface_angle, pi, clay_interface_angle_from_pi);
   const double r = std::max(8.0_sp, h / equivalent_radius(s));
   const double sensitivity = s.sub.sublayer_su(i) / s.sub.sublayer_su_remolded(i);
   const double ysr = s.sub.sublayer_blow_count(i);

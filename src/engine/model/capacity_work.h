@@ -54,6 +54,7 @@ struct end_bearing_kept_values {
 // The functions of a clay sublayer's CPT unit friction that do not depend
 // on the method, each with its argument: the CPT methods ask for them again.
 struct cpt_clay_kept_values {
+  kept_value interface_angle;  // delta_f by PI
   kept_value log_sensitivity;  // log10(su / su_r)
   kept_value ysr_power;        // YSR^0.42
   kept_value distance_power;   // r^-0.2
