@@ -151,9 +151,9 @@ TEST(UnitEndBearing, KeptChartValuesFollowTheirArguments) {
   };
   auto kept = tip_test_grid(1, 1.0, 1.0);
   for (const inputs& r : rows) {
-    SCOPED_TRACE(::testing::Message() << "method " << r.method << " units " << r.unit_system
-                                      << " phi " << r.phi << " L " << r.pile_length << " Nq "
-                                      << r.nq);
+    SCOPED_TRACE(::testing::Message()
+                 << "method " << r.method << " units " << r.unit_system << " phi " << r.phi << " L "
+                 << r.pile_length << " Nq " << r.nq);
     auto fresh = tip_test_grid(1, 1.0, 1.0);
     set(*fresh, r);
     set(*kept, r);

@@ -340,9 +340,7 @@ TEST(SideCommon, NodeDepthSublayersFollowWhatTheyWereFoundFor) {
       {"offset", 5, 1.5, [](engine_state&) {}},
       {"node count", 7, 1.5, [](engine_state&) {}},
       {"increment", 7, 1.5, [](engine_state& g) { g.run.depth_increment = 0.5; }},
-      {"grid of another count",
-       7,
-       1.5,
+      {"grid of another count", 7, 1.5,
        [](engine_state& g) {
          g.run.sublayer_count = 12;
          for (int i = 1; i <= 12; ++i) {
@@ -351,16 +349,12 @@ TEST(SideCommon, NodeDepthSublayersFollowWhatTheyWereFoundFor) {
          }
          store_sublayer_thicknesses(g);
        }},
-      {"the same grid cut short",
-       7,
-       1.5,
+      {"the same grid cut short", 7, 1.5,
        [](engine_state& g) {
          g.run.sublayer_count = 8;  // the first eight sums stay, the depths below 4 ft leave
          store_sublayer_thicknesses(g);
        }},
-      {"grid of the same count",
-       7,
-       1.5,
+      {"grid of the same count", 7, 1.5,
        [](engine_state& g) {
          g.sub.sublayer_bottom(1) = 2.5;  // sublayer 1 now holds the first five nodes
          g.sub.sublayer_thickness(1) = 2.5;

@@ -122,14 +122,12 @@ friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h) {
 }
 
 void compute_cpt_side_resistance(engine_state& s, code method, cpt_sand_rule sand_rule) {
-  const cpt_side_terms terms{
-      cpt_side_atmospheric_pressure(s), equivalent_radius(s),
-      method == code::uwa ? std::pow(uwa_area_ratio(s), 0.3_sp) : 0.0_sp};
+  const cpt_side_terms terms{cpt_side_atmospheric_pressure(s), equivalent_radius(s),
+                             method == code::uwa ? std::pow(uwa_area_ratio(s), 0.3_sp) : 0.0_sp};
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double h = distance_from_tip(s, i);
-    const friction_ends tau = s.sub.sublayer_soil_type(i) > 1.0_sp
-                                  ? cpt_clay_unit_friction(s, i, h)
-                                  : sand_rule(s, terms, i, h);
+    const friction_ends tau = s.sub.sublayer_soil_type(i) > 1.0_sp ? cpt_clay_unit_friction(s, i, h)
+                                                                   : sand_rule(s, terms, i, h);
     s.pairs.unit_friction_pair(pair_top, i) = tau.top;
     s.pairs.unit_friction_pair(pair_bottom, i) = tau.bottom;
     s.methods.method_friction_pairs(pair_top, i, method) = tau.top;

@@ -129,7 +129,8 @@ end_pair usace_sand_bearing(engine_state& s, int i, usace_limit& u) {
   const double z = (i - 1) * s.run.depth_increment;
   const double phi = s.sub.sublayer_friction_angle(i);
   const end_pair sv = effective_stresses(s, i);
-  const double nq_u = kept(s.capacity_own.end_bearing_values(i).usace_nq, phi, usace_bearing_factor_nq);
+  const double nq_u =
+      kept(s.capacity_own.end_bearing_values(i).usace_nq, phi, usace_bearing_factor_nq);
   const double s_b = s.pairs.limited_stress_pair(pair_bottom, i);
   if (phi <= 33.0_sp && z > u.d10 && u.s_c < 1.0E-5_sp) u.s_c = s_b;
   if (phi > 33.0_sp && z > u.d15) {
@@ -153,10 +154,9 @@ end_pair api_sand_bearing(engine_state& s, int i, double nq) {
   const auto limit_of = [](double n, double unit_system) {
     return api_end_bearing_limit(n, unit_system == 1.0_sp);
   };
-  const double q_lim =
-      q_max != no_limit
-          ? q_max
-          : kept(s.capacity_own.end_bearing_values(i).api_limit, nq, s.run.unit_system, limit_of);
+  const double q_lim = q_max != no_limit ? q_max
+                                         : kept(s.capacity_own.end_bearing_values(i).api_limit, nq,
+                                                s.run.unit_system, limit_of);
   return {std::min(q_lim, nq * sv.top), std::min(q_lim, nq * sv.bottom)};
 }
 

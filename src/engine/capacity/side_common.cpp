@@ -67,8 +67,8 @@ sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z) {
 }
 
 const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s,
-                                                                 node_depth_positions& kept,
-                                                                 int n, double offset) {
+                                                                 node_depth_positions& kept, int n,
+                                                                 double offset) {
   const unsigned long long version = s.capacity_own.grid_version;
   const double dz = s.run.depth_increment;
   if (kept.known && kept.grid_version == version && kept.node_count == n &&

@@ -190,8 +190,8 @@ class sublayer_walk {
 // The tips and the side routines of every method look at the same depths
 // of one grid: the walks of a pass are done once instead of once per call.
 const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s,
-                                                                 node_depth_positions& kept,
-                                                                 int n, double offset);
+                                                                 node_depth_positions& kept, int n,
+                                                                 double offset);
 
 // The value of a pair at the vertical depth z: top(j) + (bottom(j) - top(j))
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below

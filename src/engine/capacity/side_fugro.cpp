@@ -26,8 +26,7 @@ friction_ends fugro_sand_unit_friction(engine_state& s, const cpt_side_terms& te
   const double radius = d / 2.0_sp * std::sqrt(1.0_sp - ratio * ratio);
   const double r = std::max(h, 1.0E-5_sp) / radius;
   const bool tension = s.run.load_type == 1;
-  const double r_power =
-      tension ? std::pow(std::max(r, 4.0_sp), -0.85_sp) : std::pow(r, -0.9_sp);
+  const double r_power = tension ? std::pow(std::max(r, 4.0_sp), -0.85_sp) : std::pow(r, -0.9_sp);
 
   auto at_end = [&](pair_end e) {
     const double stress = s.pairs.effective_stress_pair(e, i);

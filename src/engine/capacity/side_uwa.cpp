@@ -30,8 +30,8 @@ friction_ends uwa_sand_unit_friction(engine_state& s, const cpt_side_terms& term
   const double d = s.pile.outer_diameter;
   const double four_dr = s.run.unit_system == 1 ? uwa_four_dilation_in : 0.08_sp;
   const double tip_distance = std::max(h, 1.0E-5_sp);
-  const double radial = 0.03_sp * qc * terms.uwa_area_power *
-                        std::pow(std::max(tip_distance / d, 2.0_sp), -0.5_sp);
+  const double radial =
+      0.03_sp * qc * terms.uwa_area_power * std::pow(std::max(tip_distance / d, 2.0_sp), -0.5_sp);
   const double tan_delta = interface_tangent(s, i);
   const bool tension = s.run.load_type == 1;
 

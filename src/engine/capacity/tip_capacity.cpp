@@ -190,9 +190,9 @@ struct open_tip_terms {
 };
 
 open_tip_terms open_tip_terms_of(const engine_state& s) {
-  return {s.run.load_type == 1, s.run.depth_increment, s.run.plug_option,
-          (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1
-                                                                                             : 2};
+  return {
+      s.run.load_type == 1, s.run.depth_increment, s.run.plug_option,
+      (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1 : 2};
 }
 
 // Tip value of an open pile at node k, with weight the self weight in tension:

@@ -44,11 +44,11 @@ double kept(kept_value_of_two& k, double first, double second, Function f) {
 // arguments: the FHWA, USACE and Revised Lambda tips run three times a call,
 // on the same friction angles and Nq.
 struct end_bearing_kept_values {
-  kept_value fhwa_nq;             // Nq of the FHWA chart by phi
-  kept_value fhwa_toe_limit;      // qL by phi
-  kept_value_of_two fhwa_alpha;   // alpha_t by phi and L / D
-  kept_value usace_nq;            // Nq of the USACE chart by phi
-  kept_value_of_two api_limit;    // the default limit by Nq and the unit system
+  kept_value fhwa_nq;            // Nq of the FHWA chart by phi
+  kept_value fhwa_toe_limit;     // qL by phi
+  kept_value_of_two fhwa_alpha;  // alpha_t by phi and L / D
+  kept_value usace_nq;           // Nq of the USACE chart by phi
+  kept_value_of_two api_limit;   // the default limit by Nq and the unit system
 };
 
 // The functions of a clay sublayer's CPT unit friction that do not depend
