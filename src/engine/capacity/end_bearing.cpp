@@ -57,7 +57,7 @@ double atmospheric_pressure(const engine_state& s) {
 }
 
 // Effective stress s'v at both ends of sublayer i, ksf / kPa.
-end_pair effective_stresses(const engine_state& s, int i) {
+inline end_pair effective_stresses(const engine_state& s, int i) {
   return {s.pairs.effective_stress_pair(pair_top, i),
           s.pairs.effective_stress_pair(pair_bottom, i)};
 }
