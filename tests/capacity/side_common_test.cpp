@@ -354,12 +354,15 @@ TEST(SideCommon, NodeDepthSublayersFollowWhatTheyWereFoundFor) {
          g.run.sublayer_count = 8;  // the first eight sums stay, the depths below 4 ft leave
          store_sublayer_thicknesses(g);
        }},
-      {"grid of the same count", 7, 1.5,
+      {"offset again", 7, 2.5, [](engine_state&) {}},
+      {"grid of the same count", 7, 2.5,
        [](engine_state& g) {
-         g.sub.sublayer_bottom(1) = 2.5;  // sublayer 1 now holds the first five nodes
+         g.sub.sublayer_bottom(1) = 2.5;  // sublayer 1 now holds the first node
          g.sub.sublayer_thickness(1) = 2.5;
          sum_sublayer_thicknesses(g);
        }},
+      {"fewer sublayers searched on the same sums", 7, 2.5,
+       [](engine_state& g) { g.run.sublayer_count = 6; }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.change);

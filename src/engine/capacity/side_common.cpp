@@ -45,20 +45,20 @@ void store_sublayer_thicknesses(engine_state& s) {
   sum_sublayer_thicknesses(s);
 }
 
-// S_j = S_(j-1) + thickness(j), S_0 = 0. The version moves on when a sum or
-// their count differs from the ones before: the second pass builds the grid
-// of the first again, and keeps the positions found on it.
+// S_j = S_(j-1) + thickness(j), S_0 = 0. The version moves on when a sum
+// differs from the one before (positions are kept with the count they
+// searched as well): the second pass builds the grid of the first again,
+// and keeps the positions found on it.
 void sum_sublayer_thicknesses(engine_state& s) {
   capacity_work& w = s.capacity_own;
   const int last = checked_count(std::max(s.run.sublayer_count, 1), max_sublayers);
-  bool changed = w.cumulated_count != last;
+  bool changed = false;
   double cumulated = 0.0_sp;
   for (int j = 1; j <= last; ++j) {
     cumulated = cumulated + s.sub.sublayer_thickness(j);
     if (!(w.cumulated_thickness(j) == cumulated)) changed = true;
     w.cumulated_thickness(j) = cumulated;
   }
-  w.cumulated_count = last;
   if (changed) ++w.grid_version;
 }
 
@@ -70,15 +70,17 @@ const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s
                                                                  node_depth_positions& kept, int n,
                                                                  double offset) {
   const unsigned long long version = s.capacity_own.grid_version;
+  const int last = std::max(s.run.sublayer_count, 1);
   const double dz = s.run.depth_increment;
-  if (kept.known && kept.grid_version == version && kept.node_count == n &&
-      kept.depth_increment == dz && kept.offset == offset) {
+  if (kept.known && kept.grid_version == version && kept.sublayer_count == last &&
+      kept.node_count == n && kept.depth_increment == dz && kept.offset == offset) {
     return kept.at;
   }
   sublayer_walk walk(s);
   for (int k = 1; k <= n; ++k) kept.at(k) = walk.at((k - 1) * dz + offset);
   kept.known = true;
   kept.grid_version = version;
+  kept.sublayer_count = last;
   kept.node_count = n;
   kept.depth_increment = dz;
   kept.offset = offset;

@@ -72,10 +72,12 @@ struct sublayer_at_depth {
 
 // The sublayers of the depths z_k + offset of the nodes k = 1 ... node_count
 // (z_k = (k - 1) * depth_increment), kept with what they were found for: the
-// thickness sums (by their version), the count, the increment and the offset.
+// thickness sums (by their version) and the sublayers searched, the node
+// count, the increment and the offset.
 struct node_depth_positions {
   bool known;
   unsigned long long grid_version;
+  int sublayer_count;  // the last sublayer searched, at least 1
   int node_count;
   double depth_increment;  // ft / m
   double offset;           // ft / m
@@ -88,7 +90,6 @@ struct capacity_work {
   // sublayer_thickness is (sum_sublayer_thicknesses), which counts the
   // version on when they change: positions found on older sums are found again.
   sublayer_real cumulated_thickness;  // ft / m
-  int cumulated_count;                // sublayers summed
   unsigned long long grid_version;
   // The sublayers of the depths that every method's tip and side routines
   // look at: the nodes, the nodes less the enhanced end length, and the two
