@@ -123,6 +123,47 @@ TEST(UnitEndBearing, FhwaRatioBlendsTheToeCoefficientCurves) {
   EXPECT_NEAR(bottom_of(*s, 1), 0.55 * 30.0 * 0.2, 1.0E-6);
 }
 
+// The chart values of the FHWA, USACE and API RP 2A rules are kept per
+// sublayer with their arguments: calls on one state that change the friction
+// angle, the ratio L / D, Nq or the unit system in turn give the end bearing
+// of a fresh state.
+TEST(UnitEndBearing, KeptChartValuesFollowTheirArguments) {
+  struct inputs {
+    int method;
+    int unit_system;
+    double phi;
+    double pile_length;
+    double nq;
+  };
+  const inputs rows[] = {
+      {1, 1, 30.0, 25.0, 20.0}, {1, 1, 30.0, 25.0, 20.0}, {1, 1, 34.0, 25.0, 20.0},
+      {1, 1, 34.0, 40.0, 20.0}, {2, 1, 34.0, 40.0, 20.0}, {2, 1, 38.0, 40.0, 20.0},
+      {4, 1, 38.0, 40.0, 20.0}, {4, 1, 38.0, 40.0, 40.0}, {4, 2, 38.0, 40.0, 40.0},
+      {3, 1, 38.0, 40.0, 40.0},
+  };
+  const auto set = [](engine_state& s, const inputs& r) {
+    s.run.method_code = r.method;
+    s.run.unit_system = r.unit_system;
+    s.pile.pile_length = r.pile_length;
+    s.sub.sublayer_friction_angle(1) = r.phi;
+    s.sub.sublayer_nq(1) = r.nq;
+    set_stresses(s, 1, 1.0, 1.0E6);  // the API limit binds at the bottom
+  };
+  auto kept = tip_test_grid(1, 1.0, 1.0);
+  for (const inputs& r : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << "method " << r.method << " units " << r.unit_system << " phi " << r.phi << " L "
+                 << r.pile_length << " Nq " << r.nq);
+    auto fresh = tip_test_grid(1, 1.0, 1.0);
+    set(*fresh, r);
+    set(*kept, r);
+    compute_unit_end_bearing(*fresh);
+    compute_unit_end_bearing(*kept);
+    EXPECT_EQ(top_of(*kept, 1), top_of(*fresh, 1));
+    EXPECT_EQ(bottom_of(*kept, 1), bottom_of(*fresh, 1));
+  }
+}
+
 // USACE, phi 30, D = 12 in: d10 = 11 ft. The limited stress is held at 1.0 ksf
 // from 10 ft down, the effective stress grows by 0.1 ksf per foot.
 std::unique_ptr<engine_state> usace_profile(double phi) {

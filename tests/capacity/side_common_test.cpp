@@ -312,6 +312,65 @@ TEST(SideCommon, SublayerSumsFollowTheLatestGrid) {
   EXPECT_TRUE(find_sublayer_at_depth(*s, 4.1).below_last);
 }
 
+// The sublayers of the node depths are kept between calls: each change of
+// what they were found for (the grid, the node count, the increment, the
+// offset) finds them again, and every answer is the search's own.
+TEST(SideCommon, NodeDepthSublayersFollowWhatTheyWereFoundFor) {
+  auto s = side_test_grid(6, 1.0, 4.0);
+  node_depth_positions kept{};
+  const auto expect_searched = [&](int n, double offset) {
+    const auto& at = node_depth_sublayers(*s, kept, n, offset);
+    for (int k = 1; k <= n; ++k) {
+      SCOPED_TRACE(k);
+      const sublayer_at_depth found =
+          find_sublayer_at_depth(*s, (k - 1) * s->run.depth_increment + offset);
+      EXPECT_EQ(at(k).j, found.j);
+      EXPECT_EQ(at(k).cumulated, found.cumulated);
+      EXPECT_EQ(at(k).below_last, found.below_last);
+    }
+  };
+  struct Step {
+    const char* change;
+    int n;
+    double offset;
+    void (*apply)(engine_state&);
+  };
+  const Step steps[] = {
+      {"first", 5, 0.0, [](engine_state&) {}},
+      {"offset", 5, 1.5, [](engine_state&) {}},
+      {"node count", 7, 1.5, [](engine_state&) {}},
+      {"increment", 7, 1.5, [](engine_state& g) { g.run.depth_increment = 0.5; }},
+      {"grid of another count", 7, 1.5,
+       [](engine_state& g) {
+         g.run.sublayer_count = 12;
+         for (int i = 1; i <= 12; ++i) {
+           g.sub.sublayer_top(i) = 0.5 * (i - 1);
+           g.sub.sublayer_bottom(i) = 0.5 * i;
+         }
+         store_sublayer_thicknesses(g);
+       }},
+      {"the same grid cut short", 7, 1.5,
+       [](engine_state& g) {
+         g.run.sublayer_count = 8;  // the first eight sums stay, the depths below 4 ft leave
+         store_sublayer_thicknesses(g);
+       }},
+      {"offset again", 7, 2.5, [](engine_state&) {}},
+      {"grid of the same count", 7, 2.5,
+       [](engine_state& g) {
+         g.sub.sublayer_bottom(1) = 2.5;  // sublayer 1 now holds the first node
+         g.sub.sublayer_thickness(1) = 2.5;
+         sum_sublayer_thicknesses(g);
+       }},
+      {"fewer sublayers searched on the same sums", 7, 2.5,
+       [](engine_state& g) { g.run.sublayer_count = 6; }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply(*s);
+    expect_searched(step.n, step.offset);
+  }
+}
+
 TEST(SideCommon, PileOfOneNode) {
   auto s = side_test_grid(2, 1.0, 0.5);
   set_pair(*s, 1, 1, 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "capacity/side_test_grid.h"
 #include "engine/capacity/capacity.h"
@@ -203,6 +204,49 @@ TEST(SideFhwa, PenetrationRatioOfLayeredCohesiveSoil) {
     EXPECT_NEAR(alpha_of(*s, i), 0.6875, 1.0E-6);
   }
   EXPECT_NEAR(s->methods.method_friction_pairs(pair_top, 41, code::fhwa), 0.0, 1.0E-12);
+}
+
+// The layer search starts at the layer found for an earlier sublayer only
+// where that gives the search from the first row: not for a bottom above
+// the one it was found for, nor when the first row lies at or below that
+// one. Case 1 given everywhere, su 2.5 ksf, D = 12 in, L = 50 ft.
+TEST(SideFhwa, LayerSearchFromTheLayerFoundBefore) {
+  struct check {
+    int sublayer;
+    double ratio;
+  };
+  // Rows 12, 40, 3, 10 ft: bottoms 4 to 10 ft lie in the layer of rows 3-4
+  // (z1 3, z2 10; C = 7 once the one at 10 ft completes it); 13 to 40 ft in
+  // the layer of rows 1-2, which lies above row 3: r = (7 - 12 + 40) / 1.
+  auto falling = layered_profile(1.0, 40.0, 50.0, 2.5, {{{12, 40}, 2.0}, {{3, 10}, 2.0}});
+  // Rows 0, 10, 10, 30 ft and two sublayers whose bottoms rise: 20 ft (rows
+  // 3-4, r = (0 - 10 + 30) / 1), then 5 ft (rows 1-2, r = (0 - 0 + 10) / 1).
+  auto rising = layered_profile(1.0, 2.0, 50.0, 2.5, {{{0, 10}, 2.0}, {{10, 30}, 2.0}});
+  const double tops[] = {19.0, 4.0};
+  for (int i = 1; i <= 2; ++i) {
+    rising->sub.sublayer_top(i) = tops[i - 1];
+    rising->sub.sublayer_bottom(i) = tops[i - 1] + 1.0;
+    rising->sub.sublayer_soil_type(i) = 2.0;
+    rising->sub.sublayer_su(i) = 2.5;
+  }
+  struct profile {
+    const char* what;
+    engine_state* s;
+    std::vector<check> checks;
+  };
+  const profile profiles[] = {
+      {"a first row below the bottom found for", falling.get(), {{8, 7.0}, {13, 35.0}, {20, 35.0}}},
+      {"a bottom above the one found for", rising.get(), {{1, 20.0}, {2, 10.0}}},
+  };
+  for (const profile& p : profiles) {
+    SCOPED_TRACE(p.what);
+    for (int i = 1; i <= p.s->run.sublayer_count; ++i) p.s->sub.adhesion_case_input(i) = 1.0;
+    compute_side_fhwa(*p.s);
+    for (const check& c : p.checks) {
+      SCOPED_TRACE(c.sublayer);
+      EXPECT_NEAR(alpha_of(*p.s, c.sublayer), fhwa_adhesion_factor_case1(2.5, c.ratio, 1), 1.0E-9);
+    }
+  }
 }
 
 // A completed cohesive layer adds its thickness to C once, however many of its

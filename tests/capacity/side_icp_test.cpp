@@ -53,6 +53,31 @@ TEST(SideIcp, SandWorkedValues) {
   }
 }
 
+// The tangent of phi - 5 is kept per sublayer with its argument and shared
+// with the API RP 2A and UWA sand rules: on one state whose friction angles
+// change between the methods, ICP/MTD gives the friction of a fresh state.
+TEST(SideIcp, SharedInterfaceTangentFollowsTheFrictionAngle) {
+  const auto set_phi = [](engine_state& s, double phi) {
+    for (int i = 1; i <= 10; ++i) s.sub.sublayer_friction_angle(i) = phi;
+  };
+  auto kept = icp_sand_pile(0.0, 0);
+  for (const double phi : {30.0, 36.0, 36.0, 25.0}) {
+    SCOPED_TRACE(phi);
+    set_phi(*kept, phi);
+    compute_side_api(*kept);
+    compute_side_uwa(*kept);
+    compute_side_icp(*kept);
+    auto fresh = icp_sand_pile(0.0, 0);
+    set_phi(*fresh, phi);
+    compute_side_icp(*fresh);
+    for (const pair_end e : {pair_top, pair_bottom}) {
+      EXPECT_EQ(kept->pairs.unit_friction_pair(e, 1), fresh->pairs.unit_friction_pair(e, 1));
+    }
+    set_phi(*kept, phi + 2.0);  // the next methods' rules see other angles
+    compute_side_api(*kept);
+  }
+}
+
 // Within 8 R* of the tip (2000 mm for R* 250), at it and below it, r is 8.
 TEST(SideIcp, DistanceBoundNearAndBelowTheTip) {
   auto s = icp_sand_pile(0.0, 0);

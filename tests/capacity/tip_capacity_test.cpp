@@ -55,7 +55,6 @@ TEST(TipCapacity, WindowAverageIsDilutedNearTheSurface) {
     EXPECT_EQ(s->nodes.node_tip_capacity(c.node), s->capacity_own.node_tip_average(c.node));
     EXPECT_EQ(s->methods.plug_state(c.node, code::api), 1);
   }
-  for (int i = 1; i <= 8; ++i) EXPECT_EQ(s->sub.sublayer_thickness(i), 1.0);
 }
 
 TEST(TipCapacity, WindowInMetresInSi) {

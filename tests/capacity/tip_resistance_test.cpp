@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/capacity/capacity.h"
+#include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 #include "tip_test_grid.h"
 
@@ -337,6 +338,7 @@ TEST(TipResistance, NodeValuesInterpolateTheSublayerEnds) {
     s->sub.sublayer_top(i) = i - 1.0;
     s->sub.sublayer_bottom(i) = i;
   }
+  store_sublayer_thicknesses(*s);
   compute_tip_resistance(*s);
   const capacity_work& w = s->capacity_own;
   EXPECT_EQ(w.node_plug_tip_force(1), force(*s, pair_top, 1));
@@ -345,23 +347,6 @@ TEST(TipResistance, NodeValuesInterpolateTheSublayerEnds) {
   EXPECT_EQ(w.node_plug_tip_force(3), force(*s, pair_bottom, 1));  // boundary: the upper sublayer
   EXPECT_NEAR(w.node_plug_tip_force(4), 0.5 * (force(*s, pair_top, 2) + force(*s, pair_bottom, 2)),
               1.0E-12);
-}
-
-// The first call of a run finds the thicknesses of an earlier run (here 2 ft)
-// or, in a fresh process, zeros; the node values follow this run's sublayers.
-TEST(TipResistance, NodeValuesDoNotReadThicknessesOfAnEarlierRun) {
-  for (const double stale : {2.0, 0.0}) {
-    SCOPED_TRACE(stale);
-    auto s = sand_profile(6, 4.0);
-    s->run.method_code = 4;
-    for (int i = 1; i <= 6; ++i) s->sub.sublayer_thickness(i) = stale;
-    compute_tip_resistance(*s);
-    for (int k = 1; k <= 5; ++k) {
-      SCOPED_TRACE(k);
-      const double expected = k == 1 ? force(*s, pair_top, 1) : force(*s, pair_bottom, k - 1);
-      EXPECT_EQ(s->capacity_own.node_plug_tip_force(k), expected);
-    }
-  }
 }
 
 // A battered pile can have nodes below the last sublayer: they take the

@@ -4,6 +4,7 @@
 // no limits from the soil rows, no water table, no enhanced end section.
 #include <memory>
 
+#include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 #include "engine/model/state.h"
 
@@ -11,8 +12,9 @@ namespace korvu::tip_testing {
 
 inline constexpr double no_limit = 9999999.0_sp;
 
-// count sublayers of thickness dz; nodes every dz down to pile_length; a
-// closed pile of outer diameter 12 in (English) or 300 mm (SI).
+// count sublayers of thickness dz, their thicknesses stored; nodes every dz
+// down to pile_length; a closed pile of outer diameter 12 in (English) or
+// 300 mm (SI).
 inline std::unique_ptr<engine_state> tip_test_grid(int count, double dz, double pile_length,
                                                    int unit_system = 1) {
   std::unique_ptr<engine_state> s = make_fresh_state();
@@ -33,6 +35,7 @@ inline std::unique_ptr<engine_state> tip_test_grid(int count, double dz, double 
     s->sub.sublayer_max_friction(i) = no_limit;
     s->sub.sublayer_max_bearing(i) = no_limit;
   }
+  store_sublayer_thicknesses(*s);  // as the sublayer builder does
   return s;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/capacity/side_common.h"
 #include "engine/format/output_stream.h"
 #include "engine/run/run_analysis.h"
 #include "engine/run/spt_correlation.h"
@@ -237,6 +238,33 @@ TEST(BuildSublayers, InterpolatesTheSoilColumnsAtMidDepth) {
   // Below the last row the line of the last two rows is extended.
   EXPECT_EQ(sub.sublayer_soil_type(21), 2.0);
   EXPECT_DOUBLE_EQ(sub.sublayer_unit_weight(21), 110.0);
+}
+
+// The capacity routines interpolate by the sublayer thicknesses and their
+// sums: a pass stores those of its own grid over whatever an earlier call
+// left (zeros in a fresh process, here 2 ft), and a call with another
+// increment replaces the grid of the call before.
+TEST(BuildSublayers, StoresTheThicknessesOfItsOwnGrid) {
+  struct Case {
+    double length_increment;
+    int sublayers;
+  };
+  auto s = uniform_sand(12.0);
+  for (int i = 1; i <= 24; ++i) s->sub.sublayer_thickness(i) = 2.0;
+  for (const Case c : {Case{1.0, 12}, Case{0.5, 24}, Case{1.0, 12}}) {
+    SCOPED_TRACE(c.length_increment);
+    s->pile.length_increment = c.length_increment;
+    prepare_and_build(*s);
+    ASSERT_EQ(s->run.sublayer_count, c.sublayers);
+    double sum = 0.0;
+    for (int i = 1; i <= c.sublayers; ++i) {
+      EXPECT_EQ(s->sub.sublayer_thickness(i), s->sub.sublayer_bottom(i) - s->sub.sublayer_top(i));
+      sum = sum + s->sub.sublayer_thickness(i);
+      EXPECT_EQ(s->capacity_own.cumulated_thickness(i), sum);
+    }
+    EXPECT_EQ(find_sublayer_at_depth(*s, 3.7).j, static_cast<int>(3.7 / c.length_increment) + 1);
+    EXPECT_TRUE(find_sublayer_at_depth(*s, 12.5).below_last);
+  }
 }
 
 TEST(BuildSublayers, SiUserValuesIgnoreTheTensionFactor) {

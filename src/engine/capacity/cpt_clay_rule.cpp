@@ -103,13 +103,13 @@ double sand_cone_resistance(const engine_state& s, int i, double z) {
 // delta_f = chart(PI) degrees; r = max(8, h / R*)
 // Kc = (2 - 0.625 log10(su / su_r)) * YSR^0.42 * r^-0.2
 // tau_e = 0.8 * s'v(e) * tan(delta_f / 57.2958) * Kc, ksf / kPa
-// The logarithm, the powers and the tangent are kept with their arguments
-// per sublayer: every CPT method asks for the same ones.
+// The chart angle, the logarithm, the powers and the tangent are kept with
+// their arguments per sublayer: every CPT method asks for the same ones.
 friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h) {
   cpt_clay_kept_values& k = s.capacity_own.cpt_clay_values(i);
   const double pi = s.sub.sublayer_pi(i);
   if (pi < 0.0_sp) write_layout(s.files.report, no_pi_message_layout);
-  const double delta_f = clay_interface_angle_from_pi(pi);
+  const double delta_f = kept(k.interface_angle, pi, clay_interface_angle_from_pi);
   const double r = std::max(8.0_sp, h / equivalent_radius(s));
   const double sensitivity = s.sub.sublayer_su(i) / s.sub.sublayer_su_remolded(i);
   const double ysr = s.sub.sublayer_blow_count(i);
@@ -122,10 +122,12 @@ friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h) {
 }
 
 void compute_cpt_side_resistance(engine_state& s, code method, cpt_sand_rule sand_rule) {
+  const cpt_side_terms terms{cpt_side_atmospheric_pressure(s), equivalent_radius(s),
+                             method == code::uwa ? std::pow(uwa_area_ratio(s), 0.3_sp) : 0.0_sp};
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     const double h = distance_from_tip(s, i);
-    const friction_ends tau =
-        s.sub.sublayer_soil_type(i) > 1.0_sp ? cpt_clay_unit_friction(s, i, h) : sand_rule(s, i, h);
+    const friction_ends tau = s.sub.sublayer_soil_type(i) > 1.0_sp ? cpt_clay_unit_friction(s, i, h)
+                                                                   : sand_rule(s, terms, i, h);
     s.pairs.unit_friction_pair(pair_top, i) = tau.top;
     s.pairs.unit_friction_pair(pair_bottom, i) = tau.bottom;
     s.methods.method_friction_pairs(pair_top, i, method) = tau.top;

@@ -80,9 +80,18 @@ double sand_cone_resistance(const engine_state& s, int i, double z);
 // and goes on with delta_f = 34 degrees.
 friction_ends cpt_clay_unit_friction(engine_state& s, int i, double h);
 
+// The terms of the CPT sand rules that depend on the pile alone, taken once
+// per call instead of once per sublayer.
+struct cpt_side_terms {
+  double pa;              // ksf / kPa: cpt_side_atmospheric_pressure
+  double radius;          // in / mm: equivalent_radius R*
+  double uwa_area_power;  // -: uwa_area_ratio^0.3 (UWA only, else 0)
+};
+
 // A sand rule of ICP/MTD, Fugro or UWA: the unit friction at both ends of
 // sand sublayer i whose top lies h (in / mm) above the pile tip.
-using cpt_sand_rule = friction_ends (*)(const engine_state& s, int i, double h);
+using cpt_sand_rule = friction_ends (*)(engine_state& s, const cpt_side_terms& terms, int i,
+                                        double h);
 
 // Side resistance of ICP/MTD, Fugro or UWA (method): for every sublayer i
 // the CPT clay rule (soil type above 1) or the method's sand rule at

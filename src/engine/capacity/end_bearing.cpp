@@ -57,7 +57,7 @@ double atmospheric_pressure(const engine_state& s) {
 }
 
 // Effective stress s'v at both ends of sublayer i, ksf / kPa.
-end_pair effective_stresses(const engine_state& s, int i) {
+inline end_pair effective_stresses(const engine_state& s, int i) {
   return {s.pairs.effective_stress_pair(pair_top, i),
           s.pairs.effective_stress_pair(pair_bottom, i)};
 }
@@ -100,17 +100,19 @@ usace_limit usace_start(const engine_state& s) {
 // FHWA: q = min(e, alpha_t(phi, L / D) * N'q(phi) * min(s'v, s_lim)),
 //   e = min(q_max, 2 qL(phi)) ksf | min(q_max, 2 qL(phi) * 47.88) kPa,
 //   s_lim = 150 / 47.88 ksf | 150 kPa, D in ft / m.
-end_pair fhwa_sand_bearing(const engine_state& s, int i) {
+// The chart values are those kept with the sublayer for the same arguments.
+end_pair fhwa_sand_bearing(engine_state& s, int i) {
   const bool english = english_units(s);
   const double d = s.pile.outer_diameter;
   const double pile_length = s.pile.pile_length;
   const double phi = s.sub.sublayer_friction_angle(i);
   const double q_max = s.sub.sublayer_max_bearing(i);
   const end_pair sv = effective_stresses(s, i);
+  end_bearing_kept_values& k = s.capacity_own.end_bearing_values(i);
   const double ratio = english ? pile_length / (d / 12.0_sp) : pile_length / (d / 1000.0_sp);
-  const double alpha_t = fhwa_toe_coefficient_alpha(phi, ratio);
-  const double factor = alpha_t * fhwa_bearing_factor_nq(phi);
-  const double q_l = fhwa_limit_unit_toe_resistance(phi);
+  const double alpha_t = kept(k.fhwa_alpha, phi, ratio, fhwa_toe_coefficient_alpha);
+  const double factor = alpha_t * kept(k.fhwa_nq, phi, fhwa_bearing_factor_nq);
+  const double q_l = kept(k.fhwa_toe_limit, phi, fhwa_limit_unit_toe_resistance);
   const double e =
       english ? std::min(q_max, 2.0_sp * q_l) : std::min(q_max, 2.0_sp * q_l * 47.88_sp);
   const double s_lim = english ? 150.0_sp / 47.88_sp : 150.0_sp;
@@ -122,12 +124,13 @@ end_pair fhwa_sand_bearing(const engine_state& s, int i) {
 // s'v at the bottom. Below its critical depth (z the sublayer top, ft / m) a
 // sublayer takes the limited stress of its bottom as s_c: phi <= 33 the first
 // time below d10; 33 < phi <= 36 the one stored below d15; phi > 36 the one
-// stored below d20.
-end_pair usace_sand_bearing(const engine_state& s, int i, usace_limit& u) {
+// stored below d20. Nq_u is the one kept with the sublayer for the same phi.
+end_pair usace_sand_bearing(engine_state& s, int i, usace_limit& u) {
   const double z = (i - 1) * s.run.depth_increment;
   const double phi = s.sub.sublayer_friction_angle(i);
   const end_pair sv = effective_stresses(s, i);
-  const double nq_u = usace_bearing_factor_nq(phi);
+  const double nq_u =
+      kept(s.capacity_own.end_bearing_values(i).usace_nq, phi, usace_bearing_factor_nq);
   const double s_b = s.pairs.limited_stress_pair(pair_bottom, i);
   if (phi <= 33.0_sp && z > u.d10 && u.s_c < 1.0E-5_sp) u.s_c = s_b;
   if (phi > 33.0_sp && z > u.d15) {
@@ -143,11 +146,17 @@ end_pair usace_sand_bearing(const engine_state& s, int i, usace_limit& u) {
 }
 
 // Revised Lambda and API RP 2A: q = min(q_lim, Nq * s'v), q_lim = q_max when
-// given, else api_end_bearing_limit(Nq).
-end_pair api_sand_bearing(const engine_state& s, int i, double nq) {
+// given, else api_end_bearing_limit(Nq) (kept with the sublayer for the same
+// Nq and unit system).
+end_pair api_sand_bearing(engine_state& s, int i, double nq) {
   const double q_max = s.sub.sublayer_max_bearing(i);
   const end_pair sv = effective_stresses(s, i);
-  const double q_lim = q_max != no_limit ? q_max : api_end_bearing_limit(nq, english_units(s));
+  const auto limit_of = [](double n, double unit_system) {
+    return api_end_bearing_limit(n, unit_system == 1.0_sp);
+  };
+  const double q_lim = q_max != no_limit ? q_max
+                                         : kept(s.capacity_own.end_bearing_values(i).api_limit, nq,
+                                                s.run.unit_system, limit_of);
   return {std::min(q_lim, nq * sv.top), std::min(q_lim, nq * sv.bottom)};
 }
 
@@ -160,41 +169,63 @@ end_pair ngi_sand_bearing(const engine_state& s, int i) {
   return {ngi_end_bearing(qc, pa, sv.top, closed), ngi_end_bearing(qc, pa, sv.bottom, closed)};
 }
 
+// The terms of the CPT sand rules that depend on the pile alone: computed
+// once per call, for the method that uses them, instead of once per sublayer.
+struct cpt_pile_terms {
+  double d_mm;        // ICP/MTD: D in mm
+  double log_ratio;   // ICP/MTD: log10(r), r = D_mm / 36
+  double area_power;  // Fugro: Ar^0.25, Ar = 1 - (Di / D)^2
+  double area_ratio;  // UWA: uwa_area_ratio
+};
+
+cpt_pile_terms cpt_pile_terms_of(const engine_state& s) {
+  cpt_pile_terms terms{};
+  if (s.run.method_code == 6) {
+    const double d = s.pile.outer_diameter;
+    terms.d_mm = english_units(s) ? d * 25.4_sp : d;
+    const double r = terms.d_mm / 36.0_sp;
+    terms.log_ratio = std::log10(r);
+  } else if (s.run.method_code == 7) {
+    const double ratio = s.pile.end_inner_diameter / s.pile.outer_diameter;
+    const double ar = 1.0_sp - ratio * ratio;
+    terms.area_power = std::pow(ar, 0.25_sp);
+  } else if (s.run.method_code == 8) {
+    terms.area_ratio = uwa_area_ratio(s);
+  }
+  return terms;
+}
+
 // ICP/MTD, D_mm = D in mm, r = D_mm / 36:
 //   open (Di >= 1.0E-4): q = (0.5 - 0.25 log10(r)) qc, at least 0.15 qc when D_mm > 900,
 //                        qc when unplugged (plug_option 2)
 //   closed:              q = (1 - 0.5 log10(r)) qc, at least 0.3 qc when D_mm > 900
-double icp_sand_bearing(const engine_state& s, int i) {
+double icp_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
   const double qc = bearing_cone_resistance(s, i);
-  const double d = s.pile.outer_diameter;
-  const double d_mm = english_units(s) ? d * 25.4_sp : d;
-  const double r = d_mm / 36.0_sp;
+  const double d_mm = terms.d_mm;
   double value;
   if (s.pile.end_inner_diameter >= 1.0E-4_sp) {
-    value = (0.5_sp - 0.25_sp * std::log10(r)) * qc;
+    value = (0.5_sp - 0.25_sp * terms.log_ratio) * qc;
     if (d_mm > 900.0_sp) value = std::max(0.15_sp * qc, value);
     if (s.run.plug_option == 2) value = qc;
   } else {
-    value = (1.0_sp - 0.5_sp * std::log10(r)) * qc;
+    value = (1.0_sp - 0.5_sp * terms.log_ratio) * qc;
     if (d_mm > 900.0_sp) value = std::max(0.3_sp * qc, value);
   }
   return value;
 }
 
 // Fugro: q = 8.5 pa sqrt(qc / pa) Ar^0.25, Ar = 1 - (Di / D)^2.
-double fugro_sand_bearing(const engine_state& s, int i) {
+double fugro_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
   const double qc = bearing_cone_resistance(s, i);
   const double pa = atmospheric_pressure(s);
-  const double ratio = s.pile.end_inner_diameter / s.pile.outer_diameter;
-  const double ar = 1.0_sp - ratio * ratio;
-  return 8.5_sp * pa * std::sqrt(qc / pa) * std::pow(ar, 0.25_sp);
+  return 8.5_sp * pa * std::sqrt(qc / pa) * terms.area_power;
 }
 
 // UWA: v = qc (0.15 + 0.45 Ar), Ar = uwa_area_ratio;
 //   q = max(0.3 qc, v) closed (Di < 1.0E-4) or plugged, else max(0.15 qc, v).
-double uwa_sand_bearing(const engine_state& s, int i) {
+double uwa_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
   const double qc = bearing_cone_resistance(s, i);
-  const double v = qc * (0.15_sp + 0.45_sp * uwa_area_ratio(s));
+  const double v = qc * (0.15_sp + 0.45_sp * terms.area_ratio);
   if (s.pile.end_inner_diameter < 1.0E-4_sp || s.run.plug_option == 1) {
     return std::max(0.3_sp * qc, v);
   }
@@ -215,7 +246,8 @@ double sand_bearing_factor(engine_state& s, int i) {
 // q of sand or silt sublayer i for method_code at both ends; nothing for the
 // user method, whose pair is not computed here. The USACE, NGI and CPT rules
 // are limited by a q_max the soil row gives.
-std::optional<end_pair> sand_end_bearing(engine_state& s, int i, usace_limit& usace) {
+std::optional<end_pair> sand_end_bearing(engine_state& s, int i, usace_limit& usace,
+                                         const cpt_pile_terms& terms) {
   const double nq = sand_bearing_factor(s, i);
   const double q_max = s.sub.sublayer_max_bearing(i);
   end_pair q{};
@@ -232,17 +264,17 @@ std::optional<end_pair> sand_end_bearing(engine_state& s, int i, usace_limit& us
       q = ngi_sand_bearing(s, i);
       break;
     case 6: {  // ICP/MTD
-      const double value = icp_sand_bearing(s, i);
+      const double value = icp_sand_bearing(s, i, terms);
       q = {value, value};
       break;
     }
     case 7: {  // Fugro
-      const double value = fugro_sand_bearing(s, i);
+      const double value = fugro_sand_bearing(s, i, terms);
       q = {value, value};
       break;
     }
     case 8: {  // UWA
-      const double value = uwa_sand_bearing(s, i);
+      const double value = uwa_sand_bearing(s, i, terms);
       q = {value, value};
       break;
     }
@@ -296,10 +328,13 @@ end_pair clay_end_bearing(const engine_state& s, int i) {
 // The user method's sand pairs are left as they are.
 void compute_unit_end_bearing(engine_state& s) {
   usace_limit usace = usace_start(s);
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const cpt_pile_terms terms = cpt_pile_terms_of(s);
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     const double soil_type = s.sub.sublayer_soil_type(i);
     const bool sand = soil_type <= 1.0_sp + 1.0E-6_sp || soil_type > 2.5_sp;
-    const std::optional<end_pair> q = sand ? sand_end_bearing(s, i, usace) : clay_end_bearing(s, i);
+    const std::optional<end_pair> q =
+        sand ? sand_end_bearing(s, i, usace, terms) : clay_end_bearing(s, i);
     if (q) {
       s.pairs.unit_bearing_pair(pair_top, i) = q->top;
       s.pairs.unit_bearing_pair(pair_bottom, i) = q->bottom;

@@ -42,7 +42,7 @@ void api_sand_pair(engine_state& s, int i) {
   if (s.run.unit_system != 1) q_lim = q_lim * 47.8_sp;
   for (const pair_end e : {pair_top, pair_bottom}) {
     const double f =
-        s.sub.sublayer_k(i) * std::tan(delta / 57.2958_sp) * s.pairs.effective_stress_pair(e, i);
+        s.sub.sublayer_k(i) * interface_tangent(s, i) * s.pairs.effective_stress_pair(e, i);
     const double limited = std::min(f, q_lim);
     s.pairs.unit_friction_pair(e, i) = limited;
     s.methods.method_friction_pairs(e, i, code::api) = limited;

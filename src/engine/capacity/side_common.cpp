@@ -45,18 +45,46 @@ void store_sublayer_thicknesses(engine_state& s) {
   sum_sublayer_thicknesses(s);
 }
 
-// S_j = S_(j-1) + thickness(j), S_0 = 0.
+// S_j = S_(j-1) + thickness(j), S_0 = 0. The version moves on when a sum
+// differs from the one before (positions are kept with the count they
+// searched as well): the second pass builds the grid of the first again,
+// and keeps the positions found on it.
 void sum_sublayer_thicknesses(engine_state& s) {
-  const int last = std::max(s.run.sublayer_count, 1);
+  capacity_work& w = s.capacity_own;
+  const int last = checked_count(std::max(s.run.sublayer_count, 1), max_sublayers);
+  bool changed = false;
   double cumulated = 0.0_sp;
   for (int j = 1; j <= last; ++j) {
     cumulated = cumulated + s.sub.sublayer_thickness(j);
-    s.capacity_own.cumulated_thickness(j) = cumulated;
+    if (!(w.cumulated_thickness(j) == cumulated)) changed = true;
+    w.cumulated_thickness(j) = cumulated;
   }
+  if (changed) ++w.grid_version;
 }
 
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z) {
   return sublayer_walk(s).at(z);
+}
+
+const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s,
+                                                                 node_depth_positions& kept, int n,
+                                                                 double offset) {
+  const unsigned long long version = s.capacity_own.grid_version;
+  const int last = std::max(s.run.sublayer_count, 1);
+  const double dz = s.run.depth_increment;
+  if (kept.known && kept.grid_version == version && kept.sublayer_count == last &&
+      kept.node_count == n && kept.depth_increment == dz && kept.offset == offset) {
+    return kept.at;
+  }
+  sublayer_walk walk(s);
+  for (int k = 1; k <= n; ++k) kept.at(k) = walk.at((k - 1) * dz + offset);
+  kept.known = true;
+  kept.grid_version = version;
+  kept.sublayer_count = last;
+  kept.node_count = n;
+  kept.depth_increment = dz;
+  kept.offset = offset;
+  return kept.at;
 }
 
 double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z) {
@@ -100,13 +128,14 @@ side_arrays arrays_of(engine_state& s, const side_method_options& options) {
 // tension (from node 2, or from node 1).
 void fill_node_friction(engine_state& s, const side_method_options& options, const side_arrays& a,
                         int n) {
-  sublayer_walk walk(s);
+  // node_depth(k) is z_k, set just before.
+  const auto& at = node_depth_sublayers(s, s.capacity_own.node_positions, n, 0.0_sp);
   for (int k = 1; k <= n; ++k) {
     const double z = s.nodes.node_depth(k);
     if (z - s.pile.zero_friction_depth <= -friction_tolerance) {
       a.f(k) = 0.0_sp;
     } else {
-      a.f(k) = pair_value_at_depth(s, a.pairs, z, walk);
+      a.f(k) = pair_value_at(s, a.pairs, z, at(k));
     }
   }
   if (options.node_limit != side_node_limit::none) fill_node_max_friction(s, n, a.node_max);

@@ -57,6 +57,7 @@
 //     there) takes the bottom value of the last sublayer's pair; the line is
 //     not extended beyond the soil that was built.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/model/search.h"
 #include "engine/model/sp.h"
@@ -149,14 +150,10 @@ void sum_sublayer_thicknesses(engine_state& s);
 // the first j with z - (thickness(1) + ... + thickness(j)) <= 1.0E-6 (so a
 // depth on a boundary belongs to the upper sublayer); cumulated is that sum,
 // the bottom of sublayer j. below_last is true (with j = sublayer_count)
-// when z lies deeper than the last sublayer. The sums are those of
-// sum_sublayer_thicknesses; they never fall with j, so the search looks at
-// the first few sublayers and halves the others instead of walking them all.
-struct sublayer_at_depth {
-  int j;             // sublayer index
-  double cumulated;  // thickness(1) + ... + thickness(j), ft / m
-  bool below_last;   // z below the last sublayer
-};
+// when z lies deeper than the last sublayer (sublayer_at_depth). The sums
+// are those of sum_sublayer_thicknesses; they never fall with j, so the
+// search looks at the first few sublayers and halves the others instead of
+// walking them all.
 sublayer_at_depth find_sublayer_at_depth(const engine_state& s, double z);
 
 // find_sublayer_at_depth along a walk down the pile: each look-up starts at
@@ -186,6 +183,16 @@ class sublayer_walk {
   int from_ = 1;
 };
 
+// The sublayers of the depths z_k + offset, k = 1 ... n, z_k = (k - 1) *
+// depth_increment: those kept in `kept` while the thickness sums, n,
+// depth_increment and offset are those they were found for, else found
+// again along a walk and kept. Each answer is find_sublayer_at_depth's.
+// The tips and the side routines of every method look at the same depths
+// of one grid: the walks of a pass are done once instead of once per call.
+const array1<sublayer_at_depth, max_nodes>& node_depth_sublayers(engine_state& s,
+                                                                 node_depth_positions& kept, int n,
+                                                                 double offset);
+
 // The value of a pair at the vertical depth z: top(j) + (bottom(j) - top(j))
 // / thickness(j) * (z - (cumulated - thickness(j))), or bottom(last) below
 // the last sublayer; the sublayer found by a search, along a walk, or given
@@ -202,6 +209,16 @@ inline double pair_value_at(const engine_state& s, const pair_real& pair, double
 inline double pair_value_at_depth(const engine_state& s, const pair_real& pair, double z,
                                   sublayer_walk& walk) {
   return pair_value_at(s, pair, z, walk.at(z));
+}
+
+// tan(delta / 57.2958), delta = sublayer_friction_angle(i) - 5 degrees: the
+// interface friction of sand sublayer i in the plug friction and the API RP
+// 2A, ICP/MTD and UWA sand rules, kept with its argument (interface_tangent)
+// for the others that ask for it.
+inline double interface_tangent(engine_state& s, int i) {
+  const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
+  return kept(s.capacity_own.interface_tangent(i), delta / 57.2958_sp,
+              [](double radians) { return std::tan(radians); });
 }
 
 // max(k) = sublayer_max_friction(sublayer_beginning_at_node(k)) for

@@ -102,10 +102,12 @@ void cohesionless_pair(engine_state& s, int i) {
   const double delta = ratio * phi;
   const double cf = fhwa_correction_factor_cf(ratio, phi);
   const double k = k_delta(phi, omega, v);
+  // The same angles at both ends: their sine and cosine are taken once.
+  const double sine = std::sin(delta / 57.2958_sp + omega / 57.2958_sp);
+  const double cosine = std::cos(omega / 57.2958_sp);
   for (pair_end end : {pair_top, pair_bottom}) {
     const double sigma = s.pairs.effective_stress_pair(end, i);
-    const double f = cf * sigma * k * std::sin(delta / 57.2958_sp + omega / 57.2958_sp) /
-                     std::cos(omega / 57.2958_sp);
+    const double f = cf * sigma * k * sine / cosine;
     s.capacity_own.fhwa_unit_friction_pair(end, i) = f;
     s.methods.method_friction_pairs(end, i, code::fhwa) = f;
   }
@@ -118,7 +120,24 @@ struct cohesive_embedment {
   double layer_top;     // z1, ft / m
   double layer_bottom;  // z2, ft / m
   int counted_layer;    // the soil row j whose layer C last took in, 0 for none
+  // The layer row found last and the sublayer bottom it was found for.
+  int found_layer;   // 0 for none
+  double found_for;  // ft / m
 };
+
+// Row where the layer search for the sublayer bottom zb starts: the layer
+// found last when zb lies not above the bottom b it was found for and the
+// first row lies above b; else row 1. Then every row j above that layer
+// lies above b (the first row at or below b would have begun a layer
+// above), so j failed only by its next row lying above b, and lies above
+// zb as well: j fails again, and the search from the layer found gives the
+// search from row 1, whatever the order of the rows' depths.
+int layer_search_start(const engine_state& s, const cohesive_embedment& e, double zb) {
+  if (e.found_layer > 1 && zb >= e.found_for && s.soil.soil_depth(1) < e.found_for) {
+    return e.found_layer;
+  }
+  return 1;
+}
 
 // Penetration ratio of cohesive sublayer i:
 //   layer j: soil_depth(j) < zb <= soil_depth(j+1) + 1.0E-6, zb = sublayer_bottom(i);
@@ -132,13 +151,15 @@ double penetration_ratio(const engine_state& s, int i, cohesive_embedment& e) {
   const bool english = s.run.unit_system == 1;
   const double zb = s.sub.sublayer_bottom(i);
   int layer = 0;
-  for (int j = 1; j <= s.soil.soil_row_count - 1; ++j) {
+  for (int j = layer_search_start(s, e, zb); j <= s.soil.soil_row_count - 1; ++j) {
     if (s.soil.soil_depth(j) < zb && zb <= s.soil.soil_depth(j + 1) + 1.0E-6_sp) {
       layer = j;
       break;
     }
   }
   if (layer > 0) {
+    e.found_layer = layer;
+    e.found_for = zb;
     const double top = s.soil.soil_depth(layer);
     const double bottom = s.soil.soil_depth(layer + 1);
     const double complete_within = english ? 0.95_sp : 0.28956_sp;
@@ -226,7 +247,7 @@ void cohesive_pair(engine_state& s, int i, int adhesion_case, double ratio) {
 void compute_side_fhwa(engine_state& s) {
   s.run.method_code = 1;
   int adhesion_case = case_undetermined;
-  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp, 0};
+  cohesive_embedment embedment{0.0_sp, 0.0_sp, 0.0_sp, 0, 0, 0.0_sp};
 
   for (int i = 1; i <= s.run.sublayer_count; ++i) {
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp) {

@@ -16,22 +16,24 @@ namespace {
 //     compression, r > 4:  tau = 0.08 qc (s'v / pa)^0.05 r^-0.9
 //     compression, r <= 4: tau = 0.08 qc (s'v / pa)^0.05 r^-0.9 (r / 4)
 //     tension:             tau = 0.045 qc (s'v / pa)^0.15 max(r, 4)^-0.85
-friction_ends fugro_sand_unit_friction(const engine_state& s, int i, double h) {
+// The power of r (of max(r, 4) in tension) is the same at both ends and taken once.
+friction_ends fugro_sand_unit_friction(engine_state& s, const cpt_side_terms& terms, int i,
+                                       double h) {
   const double qc = sand_cone_resistance(s, i, cpt_sublayer_position(s, i));
-  const double pa = cpt_side_atmospheric_pressure(s);
+  const double pa = terms.pa;
   const double d = s.pile.outer_diameter;
   const double ratio = s.pile.end_inner_diameter / d;
   const double radius = d / 2.0_sp * std::sqrt(1.0_sp - ratio * ratio);
   const double r = std::max(h, 1.0E-5_sp) / radius;
   const bool tension = s.run.load_type == 1;
+  const double r_power = tension ? std::pow(std::max(r, 4.0_sp), -0.85_sp) : std::pow(r, -0.9_sp);
 
   auto at_end = [&](pair_end e) {
     const double stress = s.pairs.effective_stress_pair(e, i);
     if (tension) {
-      return 0.045_sp * qc * std::pow(stress / pa, 0.15_sp) *
-             std::pow(std::max(r, 4.0_sp), -0.85_sp);
+      return 0.045_sp * qc * std::pow(stress / pa, 0.15_sp) * r_power;
     }
-    const double tau = 0.08_sp * qc * std::pow(stress / pa, 0.05_sp) * std::pow(r, -0.9_sp);
+    const double tau = 0.08_sp * qc * std::pow(stress / pa, 0.05_sp) * r_power;
     if (r > 4.0_sp) return tau;
     return tau * (r / 4.0_sp);
   };

@@ -3,6 +3,7 @@
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/cpt_clay_rule.h"
+#include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -23,21 +24,24 @@ namespace {
 //                  for an open pile (Di > 1.0E-5)
 // A cone resistance of 0 or less gives no friction (the formulas would give
 // 0 times infinity).
-friction_ends icp_sand_unit_friction(const engine_state& s, int i, double h) {
+// r^-0.38 is the same at both ends and taken once.
+friction_ends icp_sand_unit_friction(engine_state& s, const cpt_side_terms& terms, int i,
+                                     double h) {
   const double qc = sand_cone_resistance(s, i, cpt_sublayer_position(s, i));
   if (!(qc > 0.0_sp)) return {0.0_sp, 0.0_sp};
   const bool english = s.run.unit_system == 1;
-  const double pa = cpt_side_atmospheric_pressure(s);
+  const double pa = terms.pa;
   const double dr = english ? icp_dilation_in : 0.02_sp;
   const double radius = s.pile.outer_diameter / 2.0_sp;
-  const double r = std::max(8.0_sp, std::max(h, 1.0E-5_sp) / equivalent_radius(s));
-  const double tan_delta = std::tan((s.sub.sublayer_friction_angle(i) - 5.0_sp) / 57.2958_sp);
+  const double r = std::max(8.0_sp, std::max(h, 1.0E-5_sp) / terms.radius);
+  const double r_power = std::pow(r, -0.38_sp);
+  const double tan_delta = interface_tangent(s, i);
   const bool tension = s.run.load_type == 1;
   const bool open = s.pile.end_inner_diameter > 1.0E-5_sp;
 
   auto at_end = [&](pair_end e) {
     const double stress = s.pairs.effective_stress_pair(e, i);
-    const double radial = 0.029_sp * qc * std::pow(stress / pa, 0.13_sp) * std::pow(r, -0.38_sp);
+    const double radial = 0.029_sp * qc * std::pow(stress / pa, 0.13_sp) * r_power;
     double g = 0.0_sp;
     if (stress > 0.0_sp) {
       const double eta = qc / std::sqrt(pa * stress);

@@ -71,9 +71,9 @@ void fill_equivalent_cohesion(engine_state& s) {
 // with sm_i = 0.5 t_i (sigma'_top + sigma'_bottom) and cm_i = c_i t_i, the
 // sums over i < j as store_sublayer_integrals built them.
 // A node below the last sublayer takes the last one, its line extended.
-void node_means(engine_state& s, int k, double z, sublayer_walk& walk) {
+void node_means(engine_state& s, int k, double z, const sublayer_at_depth& at) {
   const capacity_work& w = s.capacity_own;
-  const int j = walk.at(z).j;
+  const int j = at.j;
   const double above = j > 1 ? w.cumulated_thickness(j - 1) : 0.0_sp;  // ft / m
   const double stress_sum = j > 1 ? w.lambda_stress_integral_sum(j - 1) : 0.0_sp;
   const double cohesion_sum = j > 1 ? w.lambda_cohesion_integral_sum(j - 1) : 0.0_sp;
@@ -175,10 +175,10 @@ void compute_side_lambda(engine_state& s) {
   fill_node_max_friction(s, n, s.capacity_own.lambda_node_max_friction);
   set_node_depths(s, n);
 
-  sublayer_walk walk(s);
+  const auto& at = node_depth_sublayers(s, s.capacity_own.node_positions, n, 0.0_sp);
   for (int k = 1; k <= n; ++k) {
     const double z = s.nodes.node_depth(k);
-    node_means(s, k, z, walk);
+    node_means(s, k, z, at(k));
     const double sigma_m = s.capacity_own.lambda_mean_stress(k);
     const double c_m = s.capacity_own.lambda_mean_cohesion(k);
     const double lambda = lambda_coefficient(s, u, z, c_m, sigma_m);

@@ -3,6 +3,7 @@
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/cpt_clay_rule.h"
+#include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 
 namespace korvu {
@@ -21,16 +22,17 @@ namespace {
 //     compression: tau = (s'rc + ds'rd) tan(delta)
 //     tension:     tau = 0.75 (s'rc + ds'rd) tan(delta)
 // A cone resistance of 0 or less gives no friction (G would be 0 / 0).
-friction_ends uwa_sand_unit_friction(const engine_state& s, int i, double h) {
+friction_ends uwa_sand_unit_friction(engine_state& s, const cpt_side_terms& terms, int i,
+                                     double h) {
   const double qc = sand_cone_resistance(s, i, cpt_sublayer_position(s, i));
   if (!(qc > 0.0_sp)) return {0.0_sp, 0.0_sp};
-  const double pa = cpt_side_atmospheric_pressure(s);
+  const double pa = terms.pa;
   const double d = s.pile.outer_diameter;
   const double four_dr = s.run.unit_system == 1 ? uwa_four_dilation_in : 0.08_sp;
   const double tip_distance = std::max(h, 1.0E-5_sp);
-  const double radial = 0.03_sp * qc * std::pow(uwa_area_ratio(s), 0.3_sp) *
-                        std::pow(std::max(tip_distance / d, 2.0_sp), -0.5_sp);
-  const double tan_delta = std::tan((s.sub.sublayer_friction_angle(i) - 5.0_sp) / 57.2958_sp);
+  const double radial =
+      0.03_sp * qc * terms.uwa_area_power * std::pow(std::max(tip_distance / d, 2.0_sp), -0.5_sp);
+  const double tan_delta = interface_tangent(s, i);
   const bool tension = s.run.load_type == 1;
 
   auto at_end = [&](pair_end e) {

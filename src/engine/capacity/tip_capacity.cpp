@@ -14,16 +14,18 @@ struct window_integrals {
   double limit;  // kip-ft / kN-m: integral of the maximum force
 };
 
-// Integrals from the ground surface to the depth z, with s the first sublayer
-// with z - (t_1 + ... + t_s) <= 1.0E-6 and p = z - (t_1 + ... + t_(s-1)):
+// Integrals from the ground surface to the depth z, with s = at.j the first
+// sublayer with z - (t_1 + ... + t_s) <= 1.0E-6 and p = z - (t_1 + ... + t_(s-1)):
 //   F_z = top(s) + (bottom(s) - top(s)) / t_s * p
 //   I_F = sum_(i<s) sublayer_tip_force_integral(i) + 0.5 * (top(s) + F_z) * p
 //   I_M = sum_(i<s) sublayer_max_force_integral(i) + sublayer_max_tip_force(s) * p
 // Below the last sublayer both forces hold the values of its bottom. The
-// sums over i < s are those that store_sublayer_tip_forces built.
-window_integrals integrals_to_depth(const engine_state& s, double z, sublayer_walk& walk) {
+// sums over i < s are those that store_sublayer_tip_forces built. Inlined
+// into the node loop, which calls it twice per node of every method's tip:
+// the call cost about a fifth of the look-up.
+[[gnu::always_inline]] inline window_integrals integrals_to_depth(const engine_state& s, double z,
+                                                                  const sublayer_at_depth& at) {
   const capacity_work& w = s.capacity_own;
-  const sublayer_at_depth at = walk.at(z);
   const int i = at.j;
   if (at.below_last) {
     const double p = z - at.cumulated;
@@ -61,30 +63,35 @@ double tip_section_area(const engine_state& s) {
                                      : 0.7853975_sp * (tip_diameter * tip_diameter);
 }
 
-// Per sublayer i, t = sublayer_bottom - sublayer_top (stored as sublayer_thickness):
+// Per sublayer i, t = sublayer_thickness (sublayer_bottom - sublayer_top):
 //   full_tip_force_pair = unit_bearing_pair * A_tip (ICP/MTD: at least tip_force_pair), kips / kN
 //   sublayer_tip_force_integral = 0.5 (top + bottom) t, kip-ft / kN-m
 //   sublayer_max_tip_force = A_tip q_max; sublayer_max_force_integral = that * t
 // and the sums of both integrals over sublayers 1 ... i, added in that order.
 void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   capacity_work& w = s.capacity_own;
-  store_sublayer_thicknesses(s);
+  const bool icp = s.run.method_code == 6;
   double force_sum = 0.0_sp;
   double limit_sum = 0.0_sp;
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     const double thickness = s.sub.sublayer_thickness(i);
-    for (const pair_end e : {pair_top, pair_bottom}) {
-      double force = s.pairs.unit_bearing_pair(e, i) * tip_area;
-      if (s.run.method_code == 6) force = std::max(force, s.pairs.tip_force_pair(e, i));
-      w.full_tip_force_pair(e, i) = force;
+    double top = s.pairs.unit_bearing_pair(pair_top, i) * tip_area;
+    double bottom = s.pairs.unit_bearing_pair(pair_bottom, i) * tip_area;
+    if (icp) {
+      top = std::max(top, s.pairs.tip_force_pair(pair_top, i));
+      bottom = std::max(bottom, s.pairs.tip_force_pair(pair_bottom, i));
     }
-    w.sublayer_tip_force_integral(i) =
-        0.5_sp * (w.full_tip_force_pair(pair_top, i) + w.full_tip_force_pair(pair_bottom, i)) *
-        thickness;
-    w.sublayer_max_tip_force(i) = tip_area * s.sub.sublayer_max_bearing(i);
-    w.sublayer_max_force_integral(i) = w.sublayer_max_tip_force(i) * thickness;
-    force_sum = force_sum + w.sublayer_tip_force_integral(i);
-    limit_sum = limit_sum + w.sublayer_max_force_integral(i);
+    w.full_tip_force_pair(pair_top, i) = top;
+    w.full_tip_force_pair(pair_bottom, i) = bottom;
+    const double force_integral = 0.5_sp * (top + bottom) * thickness;
+    const double max_force = tip_area * s.sub.sublayer_max_bearing(i);
+    const double max_force_integral = max_force * thickness;
+    w.sublayer_tip_force_integral(i) = force_integral;
+    w.sublayer_max_tip_force(i) = max_force;
+    w.sublayer_max_force_integral(i) = max_force_integral;
+    force_sum = force_sum + force_integral;
+    limit_sum = limit_sum + max_force_integral;
     w.tip_force_integral_sum(i) = force_sum;
     w.max_force_integral_sum(i) = limit_sum;
   }
@@ -100,15 +107,17 @@ void store_node_tip_averages(engine_state& s) {
   const double d = s.pile.outer_diameter;
   const double half_window = english ? 1.5_sp * d / 12.0_sp : 1.5_sp * d / 1000.0_sp;
   const double window = english ? 3.0_sp * d / 12.0_sp : 3.0_sp * d / 1000.0_sp;
-  const int node_count = side_node_count(s);
-  sublayer_walk upper_ends(s);
-  sublayer_walk lower_ends(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
+  const auto& upper_ends =
+      node_depth_sublayers(s, w.window_top_positions, node_count, -half_window);
+  const auto& lower_ends =
+      node_depth_sublayers(s, w.window_bottom_positions, node_count, half_window);
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double upper_end = z - half_window;
     window_integrals upper{0.0_sp, 0.0_sp};
-    if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end, upper_ends);
-    const window_integrals lower = integrals_to_depth(s, z + half_window, lower_ends);
+    if (k > 1 && !(upper_end < 1.0E-4_sp)) upper = integrals_to_depth(s, upper_end, upper_ends(k));
+    const window_integrals lower = integrals_to_depth(s, z + half_window, lower_ends(k));
     const double average = (lower.force - upper.force) / window;
     const double average_max = (lower.limit - upper.limit) / window;
     w.node_tip_average_max(k) = average_max;
@@ -172,6 +181,20 @@ double self_weight(const pile_weight& p, double depth) {
   return weight + p.gamma_p * p.section_area * p.stickup;
 }
 
+// What the open pile's tip takes from the run and the pile, once per call.
+struct open_tip_terms {
+  bool tension;         // load_type 1
+  double dz;            // ft / m: depth_increment
+  int plug_option;      // 0 computed, 1 plugged, 2 unplugged
+  int unplugged_state;  // 1 for a closed enhanced end, else 2
+};
+
+open_tip_terms open_tip_terms_of(const engine_state& s) {
+  return {
+      s.run.load_type == 1, s.run.depth_increment, s.run.plug_option,
+      (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1 : 2};
+}
+
 // Tip value of an open pile at node k, with weight the self weight in tension:
 //   unplugged P = a_k + used(k-1) + inc_k (a_k at node 1), plugged Q = node_tip_average;
 //   P governs when P - Q <= 1.0E-6 or the pile is unplugged (plug_option 2):
@@ -181,11 +204,11 @@ double self_weight(const pile_weight& p, double depth) {
 //     used(k) = used(k-1) + need, slip(k) = slip(k-1) + dz * need / inc_k,
 //   else both carried from node k-1.
 // Returns the plug state.
-int open_pile_tip(engine_state& s, int k, double weight) {
+int open_pile_tip(engine_state& s, const open_tip_terms& terms, int k, double weight) {
   capacity_work& w = s.capacity_own;
-  const bool tension = s.run.load_type == 1;
-  const double dz = s.run.depth_increment;
-  const int plug_option = s.run.plug_option;
+  const bool tension = terms.tension;
+  const double dz = terms.dz;
+  const int plug_option = terms.plug_option;
   const double a = w.node_plug_tip_force(k);
   const double used_above = k > 1 ? w.node_plug_friction_used(k - 1) : 0.0_sp;
   const double increment = w.node_plug_friction_increment(k);
@@ -202,8 +225,7 @@ int open_pile_tip(engine_state& s, int k, double weight) {
       w.node_plug_friction_used(k) = used_above + increment;
       s.nodes.node_plug_slip_length(k) = s.nodes.node_plug_slip_length(k - 1) + dz;
     }
-    state =
-        (s.pile.end_inner_diameter < 1.0E-4_sp && s.pile.enhanced_end_length > 1.0E-4_sp) ? 1 : 2;
+    state = terms.unplugged_state;
     if (plug_option == 1) {
       s.nodes.node_tip_capacity(k) = w.node_tip_average(k);
       state = 1;
@@ -234,18 +256,33 @@ int open_pile_tip(engine_state& s, int k, double weight) {
 }
 
 // The FHWA, USACE and user methods keep their own copies of the tip capacity
-// (and the first two of the plug slip length) at node k: the shared node
-// arrays are overwritten by the next method, but the capacity tables and the
-// load-transfer hand-over read these after all methods have run.
-void keep_method_tip(engine_state& s, int k, bool open) {
-  const int method = s.run.method_code;
-  if (open && k > 1 && method == 1)
-    s.nodes.plug_slip_length_fhwa(k) = s.nodes.node_plug_slip_length(k);
-  if (open && k > 1 && method == 2)
-    s.nodes.plug_slip_length_usace(k) = s.nodes.node_plug_slip_length(k);
-  if (method == 1) s.nodes.node_tip_capacity_fhwa(k) = s.nodes.node_tip_capacity(k);
-  if (method == 2) s.nodes.node_tip_capacity_usace(k) = s.nodes.node_tip_capacity(k);
-  if (method == 9) s.nodes.node_tip_capacity_user(k) = s.nodes.node_tip_capacity(k);
+// (and the first two, on an open pile, of the plug slip length from node 2
+// on): the shared node arrays are overwritten by the next method, but the
+// capacity tables and the load-transfer hand-over read these after all
+// methods have run. Copied once all nodes are done, method by method.
+void keep_method_tips(engine_state& s, int node_count, bool open) {
+  node_arrays& n = s.nodes;
+  node_real* tip = nullptr;
+  node_real* slip = nullptr;
+  switch (s.run.method_code) {
+    case 1:
+      tip = &n.node_tip_capacity_fhwa;
+      slip = &n.plug_slip_length_fhwa;
+      break;
+    case 2:
+      tip = &n.node_tip_capacity_usace;
+      slip = &n.plug_slip_length_usace;
+      break;
+    case 9:
+      tip = &n.node_tip_capacity_user;
+      break;
+    default:
+      return;
+  }
+  for (int k = 1; k <= node_count; ++k) (*tip)(k) = n.node_tip_capacity(k);
+  if (open && slip != nullptr) {
+    for (int k = 2; k <= node_count; ++k) (*slip)(k) = n.node_plug_slip_length(k);
+  }
 }
 
 }  // namespace
@@ -267,8 +304,9 @@ void compute_tip_capacity(engine_state& s) {
   if (s.run.water_table_depth < 1.0_sp) s.run.water_table_depth = 0.1_sp;
   const bool closed = s.pile.shaft_inner_diameter < 1.0E-10_sp || s.pile.pile_end_closed == 1;
   const pile_weight weight_of = pile_weight_of(s, closed);
+  const open_tip_terms terms = open_tip_terms_of(s);
 
-  const int node_count = side_node_count(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
   for (int k = 1; k <= node_count; ++k) {
     const double weight = tension ? self_weight(weight_of, (k - 1) * dz) : 0.0_sp;
     int state = 1;
@@ -276,11 +314,11 @@ void compute_tip_capacity(engine_state& s) {
       if (tension) s.capacity_own.node_tip_average(k) = weight;
       s.nodes.node_tip_capacity(k) = s.capacity_own.node_tip_average(k);
     } else {
-      state = open_pile_tip(s, k, weight);
+      state = open_pile_tip(s, terms, k, weight);
     }
-    keep_method_tip(s, k, !closed);
     s.methods.plug_state(k, c) = state;
   }
+  keep_method_tips(s, node_count, !closed);
 }
 
 }  // namespace korvu

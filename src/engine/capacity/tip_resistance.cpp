@@ -16,15 +16,27 @@ bool uses_method_friction_pair(int method) {
   return method == 1 || method == 2 || (method >= 5 && method <= 8);
 }
 
+// What the force on the pile section takes from the pile, taken once per call.
+struct tip_section {
+  bool area_given;    // tip_area > 1.0E-4
+  double area;        // ft2 / m2: tip_area
+  double annulus;     // in2 / mm2: D^2 - Di^2
+  double area_scale;  // 144 (in2 to ft2) | 1 000 000 (mm2 to m2)
+};
+
+tip_section tip_section_of(const engine_state& s) {
+  const double d = s.pile.outer_diameter;
+  const double di = s.pile.end_inner_diameter;
+  return {s.pile.tip_area > 1.0E-4_sp, s.pile.tip_area, d * d - di * di,
+          s.run.unit_system == 1 ? 144.0_sp : 1000000.0_sp};
+}
+
 // Force on the pile section from the unit end bearing q (ksf / kPa), kips / kN:
 //   q * tip_area                                  when tip_area > 1.0E-4
 //   q * 0.7853975 * (D^2 - Di^2) / 144 | 1 000 000  otherwise (the annulus)
-double section_force(const engine_state& s, double q) {
-  const double d = s.pile.outer_diameter;
-  const double di = s.pile.end_inner_diameter;
-  if (s.pile.tip_area > 1.0E-4_sp) return q * s.pile.tip_area;
-  if (s.run.unit_system == 1) return q * 0.7853975_sp * (d * d - di * di) / 144.0_sp;
-  return q * 0.7853975_sp * (d * d - di * di) / 1000000.0_sp;
+double section_force(const tip_section& section, double q) {
+  if (section.area_given) return q * section.area;
+  return q * 0.7853975_sp * section.annulus / section.area_scale;
 }
 
 // Plug unit friction at the top and the bottom of a sublayer.
@@ -38,9 +50,7 @@ struct plug_friction_ends {
 //   also limited by api_limit_unit_friction(delta) (* 47.8 in SI).
 plug_friction_ends sand_plug_friction(engine_state& s, int i) {
   const double delta = s.sub.sublayer_friction_angle(i) - 5.0_sp;
-  const double tangent = kept(s.capacity_own.plug_friction_tangent(i), delta / 57.2958_sp,
-                              [](double radians) { return std::tan(radians); });
-  const double kt = s.sub.sublayer_k(i) * tangent;
+  const double kt = s.sub.sublayer_k(i) * interface_tangent(s, i);
   const double max_friction = s.sub.sublayer_max_friction(i);
   plug_friction_ends f{std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_top, i)),
                        std::min(max_friction, kt * s.pairs.effective_stress_pair(pair_bottom, i))};
@@ -69,18 +79,22 @@ double clay_plug_friction(engine_state& s, int i) {
 // bearing, or for codes 5 and above on an open pile (Di > 1.0E-4) of the cone
 // resistance of the sublayer beginning at that end.
 void store_tip_force_pairs(engine_state& s) {
-  const int n = s.run.sublayer_count;
-  const bool open = s.pile.end_inner_diameter > 1.0E-4_sp;
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  const bool cone = s.run.method_code >= 5 && s.pile.end_inner_diameter > 1.0E-4_sp;
+  const tip_section section = tip_section_of(s);
+  // The cone resistance of the sublayer below, carried to the top of the next one.
+  double cone_below = cone && n >= 1 ? bearing_cone_resistance(s, 1) : 0.0_sp;
   for (int i = 1; i <= n; ++i) {
     double q_top = s.pairs.unit_bearing_pair(pair_top, i);
     double q_bottom = s.pairs.unit_bearing_pair(pair_bottom, i);
-    if (s.run.method_code >= 5 && open) {
-      q_top = bearing_cone_resistance(s, i);
+    if (cone) {
+      q_top = cone_below;
       // The last sublayer's bottom takes its own cone resistance: no sublayer begins there.
-      q_bottom = bearing_cone_resistance(s, std::min(i + 1, n));
+      if (i < n) cone_below = bearing_cone_resistance(s, i + 1);
+      q_bottom = cone_below;
     }
-    s.pairs.tip_force_pair(pair_top, i) = section_force(s, q_top);
-    s.pairs.tip_force_pair(pair_bottom, i) = section_force(s, q_bottom);
+    s.pairs.tip_force_pair(pair_top, i) = section_force(section, q_top);
+    s.pairs.tip_force_pair(pair_bottom, i) = section_force(section, q_bottom);
   }
 }
 
@@ -90,7 +104,8 @@ void store_tip_force_pairs(engine_state& s) {
 void store_plug_unit_friction(engine_state& s) {
   const int method = s.run.method_code;
   capacity_work& w = s.capacity_own;
-  for (int i = 1; i <= s.run.sublayer_count; ++i) {
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  for (int i = 1; i <= n; ++i) {
     plug_friction_ends f{};
     if (s.sub.sublayer_soil_type(i) <= 1.0_sp + 1.0E-6_sp) {
       f = sand_plug_friction(s, i);
@@ -114,7 +129,7 @@ void store_plug_unit_friction(engine_state& s) {
 //   F(top, 1) = 0; F(bottom) = F(top) + Di 1.570795 t (f_top + f_bottom) / 12 | 1000;
 //   F(top, i + 1) = F(bottom, i); all 0 for an unplugged pile (plug_option 2).
 void store_plug_friction_pairs(engine_state& s) {
-  const int n = s.run.sublayer_count;
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
   const double di = s.pile.end_inner_diameter;
   const bool english = s.run.unit_system == 1;
   capacity_work& w = s.capacity_own;
@@ -142,17 +157,17 @@ void store_plug_friction_pairs(engine_state& s) {
 //   node_plug_tip_force(k) = tip_force_pair at z_k; friction used and slip length 0
 void store_node_plug_values(engine_state& s) {
   capacity_work& w = s.capacity_own;
-  const int node_count = side_node_count(s);
+  const int node_count = checked_count(side_node_count(s), max_nodes);
   const double le = s.pile.enhanced_end_length;
-  sublayer_walk at_node(s);
-  sublayer_walk above_end(s);
+  const auto& at_node = node_depth_sublayers(s, w.node_positions, node_count, 0.0_sp);
+  const auto& above_end = node_depth_sublayers(s, w.plug_end_positions, node_count, -le);
   for (int k = 1; k <= node_count; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
     const double above = (k == 1 || z - le <= 1.0E-6_sp)
                              ? 0.0_sp
-                             : pair_value_at_depth(s, w.plug_friction_pair, z - le, above_end);
+                             : pair_value_at(s, w.plug_friction_pair, z - le, above_end(k));
     w.node_plug_friction_above(k) = above;
-    const sublayer_at_depth at = at_node.at(z);
+    const sublayer_at_depth& at = at_node(k);
     w.node_plug_friction_enhanced(k) = pair_value_at(s, w.plug_friction_pair, z, at) - above;
     w.node_plug_friction_increment(k) =
         k == 1 ? w.node_plug_friction_enhanced(1)
@@ -167,14 +182,10 @@ void store_node_plug_values(engine_state& s) {
 
 // For method_code: the unit end bearing of every sublayer end, the tip force
 // pairs, the soil plug's unit friction and its cumulative friction, the plug
-// values at the nodes (store_node_plug_values), then the tip capacity.
+// values at the nodes (store_node_plug_values), then the tip capacity. The
+// node values are interpolated by the cumulated thicknesses that the
+// sublayer builder stored with the sublayers (store_sublayer_thicknesses).
 void compute_tip_resistance(engine_state& s) {
-  // The node values are interpolated by cumulated thicknesses, the
-  // difference of the sublayer ends. The tip capacity stores the same values
-  // again; filling them here already keeps the first call of a run from
-  // working on thicknesses that an earlier run (with another increment) left.
-  store_sublayer_thicknesses(s);
-
   compute_unit_end_bearing(s);
   store_tip_force_pairs(s);
   store_plug_unit_friction(s);

@@ -35,10 +35,10 @@ void compute_user_load_transfer(engine_state& s) {
   s.nodes.node_tip_capacity_user(1) = s.sub.sublayer_user_bearing(1) * area;
   s.nodes.user_side_resistance(1) = 0.0_sp;
   s.nodes.node_depth(1) = 0.0_sp;
-  sublayer_walk walk(s);
+  const auto& at = node_depth_sublayers(s, s.capacity_own.node_positions, n, 0.0_sp);
   for (int k = 2; k <= n; ++k) {
     const double z = (k - 1) * s.run.depth_increment;
-    const int holding = walk.at(z).j;
+    const int holding = at(k).j;
     s.nodes.node_tip_capacity_user(k) = s.sub.sublayer_user_bearing(holding) * area;
     s.nodes.user_side_resistance(k) =
         s.nodes.user_side_resistance(k - 1) +

@@ -20,7 +20,7 @@ using pair_real = array2<double, 2, max_sublayers, pair_end, int>;
 struct sublayer_arrays {
   sublayer_real sublayer_top;             // ft / m
   sublayer_real sublayer_bottom;          // ft / m
-  sublayer_real sublayer_thickness;       // ft / m (filled by the tip capacity)
+  sublayer_real sublayer_thickness;       // ft / m (filled with the sublayers)
   sublayer_real sublayer_soil_type;       // code: 1 sand, 2 clay, 3 silt
   sublayer_real sublayer_k;               // -; 0.8 where the interpolated value is 0
   sublayer_real sublayer_unit_weight;     // pcf / kN/m3

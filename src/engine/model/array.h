@@ -39,6 +39,16 @@ constexpr int checked(I i, int extent) {
 
 }  // namespace detail
 
+// count as the bound of a loop over the indices 1 ... count of arrays of
+// `extent` elements, checked once before the loop: a count beyond the
+// storage raises the index error that the loop's first access beyond it
+// would raise. Inside the loop the compiler then knows that every index
+// lies in the storage and can drop the checks of the single accesses.
+inline int checked_count(int count, int extent) {
+  if (count > extent) detail::throw_index_error(static_cast<long long>(extent) + 1, extent);
+  return count;
+}
+
 template <class T, int N, class I = int>
 struct array1 {
   static constexpr int extent = N;

@@ -23,20 +23,81 @@ double kept(kept_value& k, double argument, Function f) {
   return k.value;
 }
 
+// The value of a function of two arguments, kept with both.
+struct kept_value_of_two {
+  bool known;
+  double first;
+  double second;
+  double value;
+};
+
+// f(first, second), or the value kept for the same two arguments before.
+template <class Function>
+double kept(kept_value_of_two& k, double first, double second, Function f) {
+  if (!k.known || !(k.first == first) || !(k.second == second)) {
+    k = {true, first, second, f(first, second)};
+  }
+  return k.value;
+}
+
+// The chart values of a sand sublayer's unit end bearing, each with its
+// arguments: the FHWA, USACE and Revised Lambda tips run three times a call,
+// on the same friction angles and Nq.
+struct end_bearing_kept_values {
+  kept_value fhwa_nq;            // Nq of the FHWA chart by phi
+  kept_value fhwa_toe_limit;     // qL by phi
+  kept_value_of_two fhwa_alpha;  // alpha_t by phi and L / D
+  kept_value usace_nq;           // Nq of the USACE chart by phi
+  kept_value_of_two api_limit;   // the default limit by Nq and the unit system
+};
+
 // The functions of a clay sublayer's CPT unit friction that do not depend
 // on the method, each with its argument: the CPT methods ask for them again.
 struct cpt_clay_kept_values {
+  kept_value interface_angle;  // delta_f by PI
   kept_value log_sensitivity;  // log10(su / su_r)
   kept_value ysr_power;        // YSR^0.42
   kept_value distance_power;   // r^-0.2
   kept_value angle_tangent;    // tan(delta_f / 57.2958)
 };
 
+// The sublayer j that holds a vertical depth (find_sublayer_at_depth):
+// cumulated = thickness(1) + ... + thickness(j), the bottom of sublayer j;
+// below_last is true (with j = sublayer_count) for a depth below the last one.
+struct sublayer_at_depth {
+  int j;             // sublayer index
+  double cumulated;  // ft / m
+  bool below_last;   // below the last sublayer
+};
+
+// The sublayers of the depths z_k + offset of the nodes k = 1 ... node_count
+// (z_k = (k - 1) * depth_increment), kept with what they were found for: the
+// thickness sums (by their version) and the sublayers searched, the node
+// count, the increment and the offset.
+struct node_depth_positions {
+  bool known;
+  unsigned long long grid_version;
+  int sublayer_count;  // the last sublayer searched, at least 1
+  int node_count;
+  double depth_increment;  // ft / m
+  double offset;           // ft / m
+  array1<sublayer_at_depth, max_nodes> at;
+};
+
 struct capacity_work {
   // Sublayer bottoms by cumulated thicknesses, for the searches by depth:
   // thickness(1) + ... + thickness(i), added in that order. Built whenever
-  // sublayer_thickness is (sum_sublayer_thicknesses).
+  // sublayer_thickness is (sum_sublayer_thicknesses), which counts the
+  // version on when they change: positions found on older sums are found again.
   sublayer_real cumulated_thickness;  // ft / m
+  unsigned long long grid_version;
+  // The sublayers of the depths that every method's tip and side routines
+  // look at: the nodes, the nodes less the enhanced end length, and the two
+  // ends of the tip zone. They depend on the grid and the pile only.
+  node_depth_positions node_positions;
+  node_depth_positions plug_end_positions;
+  node_depth_positions window_top_positions;
+  node_depth_positions window_bottom_positions;
   // Tip resistance and soil plug, for the method_code of the latest call.
   pair_real plug_unit_friction_pair;       // ksf / kPa: plug on the pile wall
   pair_real plug_friction_pair;            // kips / kN: cumulative from the ground surface
@@ -45,12 +106,14 @@ struct capacity_work {
   node_real node_plug_friction_enhanced;   // kips / kN: over the enhanced end above node k
   node_real node_plug_friction_increment;  // kips / kN: growth from node k-1 to k
   node_real node_plug_friction_used;       // kips / kN: mobilised with the tip at node k
-  // Per sublayer, the tangent of the sand plug friction angle and the
-  // adhesion factor of the clay plug friction, each with the angle or psi it
-  // was computed for: the tip of every method asks for them again.
-  array1<kept_value, max_sublayers> plug_friction_tangent;
+  // Per sublayer, the tangent of the sand interface friction angle phi - 5
+  // (the plug friction and the API RP 2A, ICP/MTD and UWA sand rules) and
+  // the adhesion factor of the clay plug friction, each with the angle or
+  // psi it was computed for: the tip of every method asks for them again.
+  array1<kept_value, max_sublayers> interface_tangent;
   array1<kept_value, max_sublayers> plug_adhesion_factor;
   array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
+  array1<end_bearing_kept_values, max_sublayers> end_bearing_values;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m

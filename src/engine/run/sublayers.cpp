@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/capacity/side_common.h"
 #include "engine/format/layout_writer.h"
 #include "engine/model/input_error.h"
 #include "engine/model/pile_counts.h"
@@ -310,10 +311,14 @@ bool prepare_sublayer_grid(engine_state& s) {
 }
 
 // ns sublayers as prepare_sublayer_grid counted them; node_count pile nodes.
+// The thicknesses and their sums are stored with the sublayers, so that no
+// capacity routine of this pass (or of a later call with another increment)
+// works on those of an earlier grid, and none has to store them again.
 void build_sublayers_and_stresses(engine_state& s) {
   const int ns = count_increments(s.soil.soil_profile_bottom, s.pile.length_increment);
   build_sublayers(s, ns);
   s.run.sublayer_count = ns;
+  store_sublayer_thicknesses(s);
   s.run.node_count = count_increments(s.pile.pile_length, s.pile.length_increment) + 1;
   if (s.run.critical_depth_option == 1) s.run.critical_depth = 0.0_sp;
   build_effective_stresses(s, ns);
