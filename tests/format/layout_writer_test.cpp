@@ -182,6 +182,15 @@ TEST(LayoutWriter, WriteRecordWritesWhatWriteLayoutWrites) {
     expected += format_layout(row_with_mark, {a, b, c, mark, d, e});
     write_record<three_reals>(out, a, format_field<three_reals, 1>(b), c);
     expected += format_layout(three_reals, {a, b, c});
+    // ... right before another field, at the end of the record and wider
+    // than the blanks the writers store at once: the bytes a field carries
+    // past its width never show.
+    write_record<row_with_mark>(out, a, b, format_field<row_with_mark, 2>(c), mark, d, e);
+    expected += format_layout(row_with_mark, {a, b, c, mark, d, e});
+    write_record<three_reals>(out, a, b, format_field<three_reals, 2>(c));
+    expected += format_layout(three_reals, {a, b, c});
+    write_record<text_and_wide_fields>(out, format_field<text_and_wide_fields, 0>(d), mark, e);
+    expected += format_layout(text_and_wide_fields, {d, mark, e});
     // Integers of every width, negative, too wide, and 0 without digits.
     const int n = static_cast<int>(i * 7919 % 200001) - 100000;
     const int m = static_cast<int>(i % 12) - 2;

@@ -91,9 +91,18 @@ void write_record_to_both(output_stream& first, output_stream& second, const Val
 // write_record takes it in place of the value where a descriptor of the same
 // kind, width and digits stands, and copies its characters (another
 // descriptor does not compile).
+//
+// Its characters are held in whole 8-byte words, the last one padded with
+// what follows the field (blanks), and are copied whole: a field of 7 or 10
+// bytes copied as overlapping pieces, and read again soon after, makes the
+// processor wait for each piece's store to complete before the read; whole
+// words are passed on at once. Where it is written into a record the
+// padding lands in the slack after the field, which the next step writes
+// over.
 template <layout_step_kind kind, int width, int digits>
 struct formatted_field {
-  char text[width];
+  static constexpr std::size_t stored = (static_cast<std::size_t>(width) + 7) / 8 * 8;
+  char text[stored];
 };
 
 // The formatted field of data descriptor `field` (0 the first) of `layout`.
@@ -191,7 +200,8 @@ template <const record_layout& layout, std::size_t i, class Values>
     } else if constexpr (is_formatted_field<value_type>::value) {
       static_assert(std::is_same_v<value_type, formatted_field<step.kind, step.width, step.digits>>,
                     "a formatted field goes where the descriptor it was formatted by stands");
-      std::memcpy(p, value.text, step.width);
+      static_assert(sizeof value.text <= step.width + fields::field_slack);
+      std::memcpy(p, value.text, sizeof value.text);
       return p + step.width;
     } else {
       static_assert(std::is_same_v<value_type, double>, "Fw.d and Ew.d take a double");
@@ -256,14 +266,16 @@ struct formatted_field_type {
 template <const record_layout& layout, std::size_t field>
 [[gnu::always_inline]] inline formatted_field_of<layout, field> format_field(double value) {
   constexpr layout_step step = record_steps::data_step(layout, field);
-  char text[step.width + fields::field_slack];
+  formatted_field_of<layout, field> formatted;
+  // Blanks in the padding, so that every byte of the field is defined.
+  char text[sizeof formatted.text + fields::field_slack];
+  std::memset(text + step.width, ' ', sizeof formatted.text - step.width);
   if constexpr (step.kind == layout_step_kind::fixed) {
     fields::put_fixed(text, value, step.width, step.digits);
   } else {
     fields::put_exponent(text, value, step.width, step.digits);
   }
-  formatted_field_of<layout, field> formatted;
-  std::memcpy(formatted.text, text, step.width);
+  std::memcpy(formatted.text, text, sizeof formatted.text);
   return formatted;
 }
 

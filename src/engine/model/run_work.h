@@ -8,12 +8,13 @@
 namespace korvu {
 
 // A field of a report record as written, kept with the value it was
-// formatted for (none while `known` is false).
-template <int width>
+// formatted for (none while `known` is false); `stored` bytes of text, the
+// field's width padded as the layout writer stores a formatted field.
+template <int stored>
 struct kept_field {
   bool known;
   double value;
-  char text[width];
+  char text[stored];
 };
 
 struct run_work {
@@ -39,7 +40,7 @@ struct run_work {
   double spt_working_angle;  // degrees: last friction angle estimated from a blow count
   // The pile length field (F7.2) of each node in the capacity tables and
   // their plot rows: every table of a run prints the same node lengths.
-  array1<kept_field<7>, max_nodes> table_length_fields;
+  array1<kept_field<8>, max_nodes> table_length_fields;
 };
 
 }  // namespace korvu

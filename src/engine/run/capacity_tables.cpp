@@ -162,7 +162,7 @@ void write_table_heading(engine_state& s, flag method, const table_variant& v) {
 // was formatted for the same length (in an earlier table), else formatted
 // and kept.
 formatted_field_of<plot_row_layout, 0> length_field(engine_state& s, int k, double length) {
-  kept_field<7>& kept = s.run_own.table_length_fields(k);
+  kept_field<8>& kept = s.run_own.table_length_fields(k);
   formatted_field_of<plot_row_layout, 0> field;
   static_assert(sizeof field.text == sizeof kept.text);
   if (kept.known &&
