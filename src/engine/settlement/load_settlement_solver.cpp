@@ -235,6 +235,10 @@ struct segment_record {
   formatted_field_of<segment_layout, 0> distance;
   bool transfers;  // x >= zero_friction_depth
   tz_depth_lookup transfer;
+  // The load (kips / kN) and movement at the mid-point in the load step
+  // being solved, as the plot file prints them.
+  double plotted_load;
+  double plotted_movement;
 };
 
 // Segment i has its mid-point at the depth y = H - (i - 0.5) * dv below the
@@ -292,7 +296,8 @@ std::vector<segment_record> prepare_segments(const engine_state& s, const segmen
     const double y = segment_midpoint_depth(g, i);
     segments.push_back({section_ae_at(s, x), format_field<segment_layout, 0>(x_out),
                         !(x < zero_friction),
-                        tz_lookup_at_depth(curves, s.settlement_own.segment_curve(i), y)});
+                        tz_lookup_at_depth(curves, s.settlement_own.segment_curve(i), y), 0.0_sp,
+                        0.0_sp});
   }
   return segments;
 }
@@ -301,6 +306,10 @@ std::vector<segment_record> prepare_segments(const engine_state& s, const segmen
 // segment (settle_segment), each written to the plot file at its mid-point
 // (x / 12 ft, Pm / 1000 kips in English); after each
 //   W := W + dl * Pm / AE,  P := P + F.
+// The records are written once the step is solved: each segment waits on
+// the divisions of the one below it, while the records depend on each
+// other not at all, so that the processor formats several at a time
+// rather than one in each segment's wait.
 void run_load_step(engine_state& s, const segment_geometry& g,
                    std::vector<segment_record>& segments, int j) {
   settlement_results& r = s.settlement_own.results;
@@ -319,10 +328,16 @@ void run_load_step(engine_state& s, const segment_geometry& g,
     segment_record& segment = segments[i - 1];
     const double ae = segment.ae;
     const segment_state seg = settle_segment(s, segment, shaft_area, dl, i, load, movement, w0);
-    const double load_out = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
-    write_record<segment_layout>(s.files.plot, segment.distance, load_out, seg.mid_movement);
+    segment.plotted_load = english ? seg.mid_load / 1000.0_sp : seg.mid_load;
+    segment.plotted_movement = seg.mid_movement;
     movement = movement + dl * seg.mid_load / ae;
     load = load + seg.transferred;
+  }
+  for (int i = 1; i <= g.segment_count; ++i) {
+    s.files.place.segment = i;
+    const segment_record& segment = segments[i - 1];
+    write_record<segment_layout>(s.files.plot, segment.distance, segment.plotted_load,
+                                 segment.plotted_movement);
   }
   r.top_load(j) = load;
   r.top_movement(j) = movement;
