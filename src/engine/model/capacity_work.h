@@ -142,6 +142,10 @@ struct capacity_work {
   array1<kept_value, max_sublayers> plug_adhesion_factor;
   array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
   array1<end_bearing_kept_values, max_sublayers> end_bearing_values;
+  // The cone resistance of every sublayer (bearing_cone_resistance), ksf /
+  // kPa, for the tip of the latest call of a CPT method or the user method:
+  // its end bearing and its tip forces ask for each one.
+  sublayer_real sublayer_bearing_cone;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
