@@ -333,8 +333,10 @@ void compute_unit_end_bearing(engine_state& s) {
   const cpt_pile_terms terms = cpt_pile_terms_of(s);
   const int n = checked_count(s.run.sublayer_count, max_sublayers);
   if (s.run.method_code >= 5) {
-    for (int i = 1; i <= n; ++i)
-      s.capacity_own.sublayer_bearing_cone(i) = bearing_cone_resistance(s, i);
+    cpt_position from;  // the sublayer tops deepen: carried down the table
+    for (int i = 1; i <= n; ++i) {
+      s.capacity_own.sublayer_bearing_cone(i) = bearing_cone_resistance(s, i, from);
+    }
   }
   for (int i = 1; i <= n; ++i) {
     const double soil_type = s.sub.sublayer_soil_type(i);
