@@ -88,11 +88,16 @@ TEST(CptLookup, HalvingAnOrderedTableFindsTheIntervalOfTheScan) {
     depths.push_back(cpt.cpt_depth(j) + 0.2);
     depths.push_back(std::nextafter(cpt.cpt_depth(j), -1.0));
   }
+  // A position carried from depth to depth, down the table and back up
+  // (the list jumps around), gives the answers of a look-up without one.
+  cpt_position carried;
   for (const double z : depths) {
     SCOPED_TRACE(z);
     const double halved = cpt_qc_at_depth(cpt, z);
     const double scan = cpt_qc_at_depth(scanned, z);
+    const double walked = cpt_qc_at_depth(cpt, z, carried);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(halved), std::bit_cast<std::uint64_t>(scan));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(walked), std::bit_cast<std::uint64_t>(scan));
   }
 }
 

@@ -123,6 +123,61 @@ TEST(TipCapacity, WindowEndsOnSublayerBoundariesAndBelowTheProfile) {
   }
 }
 
+// A method's averages are kept for a later tip on the same forces: every
+// argument they depend on, changed between two tips of the method, must give
+// the averages of a fresh state, and a tip of another method in between must
+// not disturb them.
+TEST(TipCapacity, KeptAveragesFollowEveryArgument) {
+  const auto profile = [] {
+    auto s = unit_area_grid(8, 5.0);
+    for (int i = 1; i <= 8; ++i) {
+      s->pairs.unit_bearing_pair(pair_top, i) = 10.0 * i;
+      s->pairs.unit_bearing_pair(pair_bottom, i) = 10.0 * i + 5.0;
+      s->sub.sublayer_max_bearing(i) = 70.0;
+    }
+    return s;
+  };
+  struct Case {
+    const char* change;
+    void (*apply)(engine_state&);
+  };
+  const Case cases[] = {
+      {"nothing", [](engine_state&) {}},
+      {"a bottom bearing",
+       [](engine_state& s) { s.pairs.unit_bearing_pair(pair_bottom, 5) = 1.0; }},
+      {"a maximum bearing", [](engine_state& s) { s.sub.sublayer_max_bearing(3) = 20.0; }},
+      {"the tip area", [](engine_state& s) { s.pile.tip_area = 2.0; }},
+      {"the diameter", [](engine_state& s) { s.pile.outer_diameter = 20.0; }},
+      {"the unit system", [](engine_state& s) { s.run.unit_system = 2; }},
+      {"the depth increment", [](engine_state& s) { s.run.depth_increment = 0.5; }},
+      {"the pile length", [](engine_state& s) { s.pile.pile_length = 3.0; }},
+      {"a thickness",
+       [](engine_state& s) {
+         s.sub.sublayer_thickness(2) = 0.5;
+         sum_sublayer_thicknesses(s);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto kept = profile();
+    compute_tip_capacity(*kept);
+    kept->run.method_code = 1;  // another method's tip in between
+    compute_tip_capacity(*kept);
+    kept->run.method_code = 4;
+    c.apply(*kept);
+    compute_tip_capacity(*kept);
+    auto fresh = profile();
+    c.apply(*fresh);
+    compute_tip_capacity(*fresh);
+    for (int k = 1; k <= side_node_count(*fresh); ++k) {  // the nodes a tip writes
+      SCOPED_TRACE(k);
+      EXPECT_EQ(kept->capacity_own.node_tip_average(k), fresh->capacity_own.node_tip_average(k));
+      EXPECT_EQ(kept->capacity_own.node_tip_average_max(k),
+                fresh->capacity_own.node_tip_average_max(k));
+    }
+  }
+}
+
 // A window reaching below the last sublayer holds the forces of its bottom
 // there, so the average is not diluted by soil that was not built.
 TEST(TipCapacity, WindowBelowTheLastSublayerHoldsItsBottomForces) {

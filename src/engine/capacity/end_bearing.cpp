@@ -162,7 +162,7 @@ end_pair api_sand_bearing(engine_state& s, int i, double nq) {
 
 // NGI: ngi_end_bearing at each end, closed for Di <= 1.0E-4.
 end_pair ngi_sand_bearing(const engine_state& s, int i) {
-  const double qc = bearing_cone_resistance(s, i);
+  const double qc = s.capacity_own.sublayer_bearing_cone(i);
   const double pa = atmospheric_pressure(s);
   const bool closed = s.pile.end_inner_diameter <= 1.0E-4_sp;
   const end_pair sv = effective_stresses(s, i);
@@ -200,7 +200,7 @@ cpt_pile_terms cpt_pile_terms_of(const engine_state& s) {
 //                        qc when unplugged (plug_option 2)
 //   closed:              q = (1 - 0.5 log10(r)) qc, at least 0.3 qc when D_mm > 900
 double icp_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
-  const double qc = bearing_cone_resistance(s, i);
+  const double qc = s.capacity_own.sublayer_bearing_cone(i);
   const double d_mm = terms.d_mm;
   double value;
   if (s.pile.end_inner_diameter >= 1.0E-4_sp) {
@@ -216,7 +216,7 @@ double icp_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& term
 
 // Fugro: q = 8.5 pa sqrt(qc / pa) Ar^0.25, Ar = 1 - (Di / D)^2.
 double fugro_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
-  const double qc = bearing_cone_resistance(s, i);
+  const double qc = s.capacity_own.sublayer_bearing_cone(i);
   const double pa = atmospheric_pressure(s);
   return 8.5_sp * pa * std::sqrt(qc / pa) * terms.area_power;
 }
@@ -224,7 +224,7 @@ double fugro_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& te
 // UWA: v = qc (0.15 + 0.45 Ar), Ar = uwa_area_ratio;
 //   q = max(0.3 qc, v) closed (Di < 1.0E-4) or plugged, else max(0.15 qc, v).
 double uwa_sand_bearing(const engine_state& s, int i, const cpt_pile_terms& terms) {
-  const double qc = bearing_cone_resistance(s, i);
+  const double qc = s.capacity_own.sublayer_bearing_cone(i);
   const double v = qc * (0.15_sp + 0.45_sp * terms.area_ratio);
   if (s.pile.end_inner_diameter < 1.0E-4_sp || s.run.plug_option == 1) {
     return std::max(0.3_sp * qc, v);
@@ -295,7 +295,7 @@ end_pair clay_end_bearing(const engine_state& s, int i) {
   const double q_max = s.sub.sublayer_max_bearing(i);
   double value = 9.0_sp * s.sub.sublayer_su(i);
   if (method == 6 || method == 7 || method == 8) {
-    const double qc = bearing_cone_resistance(s, i);
+    const double qc = s.capacity_own.sublayer_bearing_cone(i);
     const int drained = s.run.clay_drained;
     const bool closed = s.pile.end_inner_diameter < 1.0E-6_sp;
     double undrained_factor = 0.0_sp;
@@ -326,10 +326,18 @@ end_pair clay_end_bearing(const engine_state& s, int i) {
 //   sand and silt (soil type <= 1 or > 2.5): sand_end_bearing, the rule of the method
 //   clay: clay_end_bearing, 9 su or, for the CPT methods, a factor times qc
 // The user method's sand pairs are left as they are.
+// Codes 5 and above first store the cone resistance of every sublayer
+// (sublayer_bearing_cone), which the rules and the tip forces read.
 void compute_unit_end_bearing(engine_state& s) {
   usace_limit usace = usace_start(s);
   const cpt_pile_terms terms = cpt_pile_terms_of(s);
   const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  if (s.run.method_code >= 5) {
+    cpt_position from;  // the sublayer tops deepen: carried down the table
+    for (int i = 1; i <= n; ++i) {
+      s.capacity_own.sublayer_bearing_cone(i) = bearing_cone_resistance(s, i, from);
+    }
+  }
   for (int i = 1; i <= n; ++i) {
     const double soil_type = s.sub.sublayer_soil_type(i);
     const bool sand = soil_type <= 1.0_sp + 1.0E-6_sp || soil_type > 2.5_sp;

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/side_common.h"
@@ -97,10 +99,52 @@ void store_sublayer_tip_forces(engine_state& s, double tip_area) {
   }
 }
 
+// Bit for bit: a zero of the other sign may give an average of the other sign.
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// Whether `kept` holds the averages of the grid, nodes and zone given and of
+// the forces store_sublayer_tip_forces has just built; when not, it takes
+// them as its new arguments (known only once the averages are stored).
+bool tip_zone_unchanged(const engine_state& s, tip_zone_averages& kept, int node_count,
+                        double half_window, double window) {
+  const capacity_work& w = s.capacity_own;
+  const int n = checked_count(s.run.sublayer_count, max_sublayers);
+  bool same = kept.known && kept.grid_version == w.grid_version && kept.sublayer_count == n &&
+              kept.node_count == node_count &&
+              same_bits(kept.depth_increment, s.run.depth_increment) &&
+              same_bits(kept.half_window, half_window) && same_bits(kept.window, window);
+  for (int i = 1; i <= n; ++i) {
+    const tip_zone_sublayer now{w.full_tip_force_pair(pair_top, i),
+                                w.full_tip_force_pair(pair_bottom, i), s.sub.sublayer_thickness(i),
+                                w.sublayer_max_tip_force(i)};
+    tip_zone_sublayer& before = kept.sublayers(i);
+    if (!same_bits(before.top, now.top) || !same_bits(before.bottom, now.bottom) ||
+        !same_bits(before.thickness, now.thickness) ||
+        !same_bits(before.max_force, now.max_force)) {
+      same = false;
+      before = now;
+    }
+  }
+  if (!same) {
+    kept.known = false;
+    kept.grid_version = w.grid_version;
+    kept.sublayer_count = n;
+    kept.node_count = node_count;
+    kept.depth_increment = s.run.depth_increment;
+    kept.half_window = half_window;
+    kept.window = window;
+  }
+  return same;
+}
+
 // Averages over the tip zone u = z_k - 1.5 D .. b = z_k + 1.5 D (D in ft / m),
 // the integrals from u taken as 0 at node 1 and where u < 1.0E-4:
 //   avg = (I_F(b) - I_F(u)) / (3 D), avg_max = (I_M(b) - I_M(u)) / (3 D), kips / kN
 //   node_tip_average = avg_max when avg - avg_max > 1.0E-6, else avg
+// Each method's averages are kept with their arguments (tip_zone_kept) and
+// copied when a later tip of the method asks for the same again.
 void store_node_tip_averages(engine_state& s) {
   capacity_work& w = s.capacity_own;
   const bool english = s.run.unit_system == 1;
@@ -108,6 +152,14 @@ void store_node_tip_averages(engine_state& s) {
   const double half_window = english ? 1.5_sp * d / 12.0_sp : 1.5_sp * d / 1000.0_sp;
   const double window = english ? 3.0_sp * d / 12.0_sp : 3.0_sp * d / 1000.0_sp;
   const int node_count = checked_count(side_node_count(s), max_nodes);
+  tip_zone_averages& kept = w.tip_zone_kept(s.run.method_code);
+  if (tip_zone_unchanged(s, kept, node_count, half_window, window)) {
+    for (int k = 1; k <= node_count; ++k) {
+      w.node_tip_average(k) = kept.node_tip_average(k);
+      w.node_tip_average_max(k) = kept.node_tip_average_max(k);
+    }
+    return;
+  }
   const auto& upper_ends =
       node_depth_sublayers(s, w.window_top_positions, node_count, -half_window);
   const auto& lower_ends =
@@ -122,7 +174,10 @@ void store_node_tip_averages(engine_state& s) {
     const double average_max = (lower.limit - upper.limit) / window;
     w.node_tip_average_max(k) = average_max;
     w.node_tip_average(k) = average - average_max > 1.0E-6_sp ? average_max : average;
+    kept.node_tip_average_max(k) = w.node_tip_average_max(k);
+    kept.node_tip_average(k) = w.node_tip_average(k);
   }
+  kept.known = true;
 }
 
 // What the self weight of the pile depends on.

@@ -3,7 +3,6 @@
 
 #include "engine/capacity/capacity.h"
 #include "engine/capacity/charts.h"
-#include "engine/capacity/cpt_lookup.h"
 #include "engine/capacity/side_common.h"
 #include "engine/model/sp.h"
 
@@ -77,21 +76,20 @@ double clay_plug_friction(engine_state& s, int i) {
 
 // tip_force_pair at both ends of every sublayer: section_force of the unit end
 // bearing, or for codes 5 and above on an open pile (Di > 1.0E-4) of the cone
-// resistance of the sublayer beginning at that end.
+// resistance of the sublayer beginning at that end (sublayer_bearing_cone, as
+// compute_unit_end_bearing stored it just before).
 void store_tip_force_pairs(engine_state& s) {
   const int n = checked_count(s.run.sublayer_count, max_sublayers);
   const bool cone = s.run.method_code >= 5 && s.pile.end_inner_diameter > 1.0E-4_sp;
   const tip_section section = tip_section_of(s);
-  // The cone resistance of the sublayer below, carried to the top of the next one.
-  double cone_below = cone && n >= 1 ? bearing_cone_resistance(s, 1) : 0.0_sp;
+  const sublayer_real& cone_of = s.capacity_own.sublayer_bearing_cone;
   for (int i = 1; i <= n; ++i) {
     double q_top = s.pairs.unit_bearing_pair(pair_top, i);
     double q_bottom = s.pairs.unit_bearing_pair(pair_bottom, i);
     if (cone) {
-      q_top = cone_below;
+      q_top = cone_of(i);
       // The last sublayer's bottom takes its own cone resistance: no sublayer begins there.
-      if (i < n) cone_below = bearing_cone_resistance(s, i + 1);
-      q_bottom = cone_below;
+      q_bottom = i < n ? cone_of(i + 1) : cone_of(i);
     }
     s.pairs.tip_force_pair(pair_top, i) = section_force(section, q_top);
     s.pairs.tip_force_pair(pair_bottom, i) = section_force(section, q_bottom);

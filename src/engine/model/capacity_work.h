@@ -61,6 +61,34 @@ struct cpt_clay_kept_values {
   kept_value angle_tangent;    // tan(delta_f / 57.2958)
 };
 
+// What the averages over the tip zone read of one sublayer: the full-section
+// forces at its top and bottom, its thickness and the force of its maximum
+// end bearing (kips / kN, ft / m).
+struct tip_zone_sublayer {
+  double top;
+  double bottom;
+  double thickness;
+  double max_force;
+};
+
+// One method's averages over the tip zone of the nodes 1 ... node_count, kept
+// with all they were computed from: the grid (its version and sublayer
+// count), the node count and increment, the half and the whole zone length
+// and each sublayer's forces. The FHWA, USACE and Revised Lambda tips run
+// three times a call, mostly on the same forces.
+struct tip_zone_averages {
+  bool known;
+  unsigned long long grid_version;
+  int sublayer_count;
+  int node_count;
+  double depth_increment;  // ft / m
+  double half_window;      // ft / m
+  double window;           // ft / m
+  array1<tip_zone_sublayer, max_sublayers> sublayers;
+  node_real node_tip_average;      // kips / kN
+  node_real node_tip_average_max;  // kips / kN
+};
+
 // The sublayer j that holds a vertical depth (find_sublayer_at_depth):
 // cumulated = thickness(1) + ... + thickness(j), the bottom of sublayer j;
 // below_last is true (with j = sublayer_count) for a depth below the last one.
@@ -114,6 +142,10 @@ struct capacity_work {
   array1<kept_value, max_sublayers> plug_adhesion_factor;
   array1<cpt_clay_kept_values, max_sublayers> cpt_clay_values;
   array1<end_bearing_kept_values, max_sublayers> end_bearing_values;
+  // The cone resistance of every sublayer (bearing_cone_resistance), ksf /
+  // kPa, for the tip of the latest call of a CPT method or the user method:
+  // its end bearing and its tip forces ask for each one.
+  sublayer_real sublayer_bearing_cone;
   // Tip capacity: full-section forces and their averages over the tip zone.
   pair_real full_tip_force_pair;              // kips / kN
   sublayer_real sublayer_tip_force_integral;  // kip-ft / kN-m
@@ -123,6 +155,7 @@ struct capacity_work {
   sublayer_real max_force_integral_sum;       // kip-ft / kN-m: integrals of sublayers 1 ... i
   node_real node_tip_average;                 // kips / kN: averaged and limited
   node_real node_tip_average_max;             // kips / kN: averaged maximum
+  array1<tip_zone_averages, method_count> tip_zone_kept;  // by method code
   // Common side-resistance steps (FHWA keeps its own copies).
   array1<double, max_nodes> node_max_friction;  // ksf / kPa: limit of node k
   array1<double, max_nodes> increment_limit;    // kips / kN: limit of the increment ending at k
